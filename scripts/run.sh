@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds the release game and starts it; extra arguments go to the game.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)" --target vantaro
+exec build/release/app/vantaro "$@"
