@@ -1,0 +1,48 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace app {
+
+// What the player or a tool asked for on the command line. Parsing only checks shape
+// (known options, well-formed numbers); whether a level exists is decided later.
+struct CommandLine {
+  enum class Command { Run, Play, Screenshot, Help, Version };
+
+  Command command = Command::Run;
+
+  // Shared by play and screenshot.
+  std::optional<int> level;
+  std::optional<std::string> levelFile;
+  std::optional<int> stage;
+  std::optional<unsigned long long> seed;
+  std::optional<std::string> dataDir;
+  std::optional<std::string> actions;
+  std::vector<std::pair<std::string, std::string>> tunableOverrides;  // --set NAME=VALUE
+  bool json = false;
+
+  // Screenshot only.
+  std::optional<std::string> scene;
+  int frames = 1;
+  int width = 720;
+  int height = 1280;
+  std::optional<std::string> out;
+
+  // Run only.
+  bool fullscreen = false;
+};
+
+struct CommandLineError {
+  std::string message;
+};
+
+// Returns the parsed command line, or an error naming the offending argument.
+[[nodiscard]] std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<std::string>& args);
+
+[[nodiscard]] std::string UsageText();
+
+}  // namespace app
