@@ -30,6 +30,9 @@ class FileSink {
   std::unique_ptr<State> state_;
 };
 
+// The file name of the game's log inside the data folder.
+inline constexpr const char* kLogFileName = "vantaro.log";
+
 // A file at least this large when opened is moved aside to the same path plus ".1"
 // (replacing an older one), so a log never grows without bound across sessions.
 inline constexpr std::uintmax_t kLogFileRotateBytes = 4u * 1024u * 1024u;
