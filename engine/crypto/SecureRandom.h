@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+// `count` bytes from the operating system's cryptographically secure source, for nonces,
+// keys and identifiers. Never use the seedable game random service for these. Throws
+// std::runtime_error if the source fails; never returns fewer bytes.
+[[nodiscard]] std::vector<std::uint8_t> SecureRandomBytes(std::size_t count);
+
+}  // namespace engine
