@@ -47,8 +47,13 @@ std::string Shown(std::string_view text) {
   return json(shown).dump(-1, ' ', true, json::error_handler_t::replace);
 }
 
+// Strings are shown quoted, other values in their JSON form.
 std::string ShownValue(const json& value) {
-  return Shown(value.dump(-1, ' ', true, json::error_handler_t::replace));
+  if (value.is_string()) return Shown(value.get_ref<const std::string&>());
+  constexpr std::size_t kShown = 40;
+  std::string shown = value.dump(-1, ' ', true, json::error_handler_t::replace);
+  if (shown.size() > kShown) shown = shown.substr(0, kShown) + "...";
+  return shown;
 }
 
 std::vector<std::string_view> SplitAtCommas(std::string_view text) {
