@@ -31,7 +31,7 @@ class LevelFileReader {
  public:
   // Clears `level` (LevelData::Clear) and fills it from `text`, adding the tile set's names to
   // `names`. On an invalid file it stops at the failing step and returns the error; what was
-  // read before that step stays in `level`, as the file's readers have always relied on.
+  // read before that step stays in `level`.
   [[nodiscard]] static std::optional<LevelReadError> Read(std::string_view text, std::string_view fileName,
                                                           LevelData& level, TileNames& names);
 
