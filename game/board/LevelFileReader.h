@@ -1,0 +1,60 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "game/board/LevelData.h"
+#include "game/common/GameEnums.h"
+
+namespace game {
+
+// Tile names by tile id (decimal text), accumulated across level loads: an id keeps the name it
+// was first given.
+using TileNames = std::map<std::string, std::string, std::less<>>;
+
+// Why a level file could not be read: the file, the key that failed (a path into the JSON, for
+// example "properties.target_2" or "layers[1].data[17]") and the reason, all on one line.
+struct LevelReadError {
+  std::string file;
+  std::string key;
+  std::string reason;
+
+  [[nodiscard]] std::string Message() const;
+};
+
+// Reads level files in the older JSON map export of the Tiled map editor. Pure: no files, no
+// scene, no logging, so a fuzzer can drive it.
+class LevelFileReader {
+ public:
+  // Clears `level` (LevelData::Clear) and fills it from `text`, adding the tile set's names to
+  // `names`. On an invalid file it stops at the failing step and returns the error; what was
+  // read before that step stays in `level`.
+  [[nodiscard]] static std::optional<LevelReadError> Read(std::string_view text, std::string_view fileName,
+                                                          LevelData& level, TileNames& names);
+
+  // The part of an image path after its last "/", cut before the first "." of that part
+  // ("images/bluebox.png" names "bluebox").
+  [[nodiscard]] static std::string TileNameFromImage(std::string_view imagePath);
+
+  // Name of the tile that a layer entry denotes (entry g is tile id g - 1); none for an empty
+  // entry (0) or an id without a name.
+  [[nodiscard]] static std::optional<std::string_view> NameOfEntry(int entry, const TileNames& names);
+
+  // Kinds by tile name; an unlisted name is NONE.
+  [[nodiscard]] static TILE_TYPE TileTypeFromName(std::string_view name);
+  [[nodiscard]] static WAFFLE_TYPE WaffleTypeFromName(std::string_view name);
+  [[nodiscard]] static ITEM_TYPE ItemTypeFromName(std::string_view name);
+  [[nodiscard]] static LOCK_TYPE LockTypeFromName(std::string_view name);
+
+  // n when 1 <= n <= 13, else NONE.
+  [[nodiscard]] static TARGET_TYPE DataToTargetType(int n);
+
+  // A decimal 32-bit integer: optional white space around it and one optional sign, digits
+  // only, no overflow.
+  [[nodiscard]] static std::optional<int> ParseInteger(std::string_view text);
+};
+
+}  // namespace game

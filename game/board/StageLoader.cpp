@@ -1,0 +1,89 @@
+#include "game/board/StageLoader.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.h"
+
+namespace game {
+
+StageLoader* StageLoader::instance = nullptr;
+
+namespace {
+
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  std::ostringstream text;
+  text << file.rdbuf();
+  if (file.bad()) return std::nullopt;
+  return std::move(text).str();
+}
+
+// Text resources are files under resources/ named by their path plus ".json".
+std::optional<std::string> ReadTextResource(std::string_view resourcePath) {
+  return ReadWholeFile(std::filesystem::path(VANTARO_SOURCE_RESOURCES) / (std::string(resourcePath) + ".json"));
+}
+
+template <typename Kind>
+Kind KindOfEntry(int entry, const TileNames& names, Kind (*fromName)(std::string_view)) {
+  const auto name = LevelFileReader::NameOfEntry(entry, names);
+  return name ? fromName(*name) : Kind::NONE;
+}
+
+}  // namespace
+
+StageLoader::StageLoader() {
+  if (instance == nullptr) instance = this;
+}
+
+StageLoader::~StageLoader() {
+  if (instance == this) instance = nullptr;
+}
+
+std::string StageLoader::LevelResourcePath(int stage) { return "Levels/" + std::to_string(stage); }
+
+bool StageLoader::LoadLevel() {
+  const std::string path = LevelResourcePath(Stage);
+  const auto text = ReadTextResource(path);
+  if (!text) {
+    engine::log::Warning("Can not load level data");
+    lastError_ = LevelReadError{path, "(file)", "the level resource does not exist"};
+    return false;
+  }
+  return LoadLevelText(*text, path);
+}
+
+bool StageLoader::LoadLevelFile(const std::filesystem::path& path) {
+  const auto text = ReadWholeFile(path);
+  if (!text) {
+    engine::log::Warning("Can not load level data");
+    lastError_ = LevelReadError{path.string(), "(file)", "the file cannot be read"};
+    return false;
+  }
+  return LoadLevelText(*text, path.string());
+}
+
+bool StageLoader::LoadLevelText(std::string_view text, std::string_view fileName) {
+  lastError_ = LevelFileReader::Read(text, fileName, *this, names);
+  if (lastError_) engine::log::Error(lastError_->Message());
+  return !lastError_;
+}
+
+TILE_TYPE StageLoader::DataToTileType(int entry) const {
+  return KindOfEntry(entry, names, &LevelFileReader::TileTypeFromName);
+}
+
+WAFFLE_TYPE StageLoader::DataToWaffleType(int entry) const {
+  return KindOfEntry(entry, names, &LevelFileReader::WaffleTypeFromName);
+}
+
+ITEM_TYPE StageLoader::DataToItemType(int entry) const {
+  return KindOfEntry(entry, names, &LevelFileReader::ItemTypeFromName);
+}
+
+LOCK_TYPE StageLoader::DataToLockType(int entry) const {
+  return KindOfEntry(entry, names, &LevelFileReader::LockTypeFromName);
+}
+
+}  // namespace game

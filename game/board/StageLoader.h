@@ -1,0 +1,57 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "game/board/LevelData.h"
+#include "game/board/LevelFileReader.h"
+#include "game/common/GameEnums.h"
+
+namespace game {
+
+// Keeps the number of the level to play and the level loaded from its file. The first instance
+// constructed becomes `instance`; later ones never replace it.
+class StageLoader : public LevelData {
+ public:
+  static StageLoader* instance;
+
+  StageLoader();
+  ~StageLoader();
+  StageLoader(const StageLoader&) = delete;
+  StageLoader& operator=(const StageLoader&) = delete;
+
+  int Stage = 0;
+  TileNames names;
+
+  // Loads the text resource "Levels/" + Stage. A missing resource logs "Can not load level data"
+  // and changes nothing; an invalid file logs one line naming the file and the key and keeps
+  // what was read before the failing step. Returns true when the level loaded completely.
+  bool LoadLevel();
+
+  // The same for a level file outside the resources (level designers' files); `path` is
+  // reported in the log line.
+  bool LoadLevelFile(const std::filesystem::path& path);
+
+  // The same for a level text already in memory, reported as `fileName`.
+  bool LoadLevelText(std::string_view text, std::string_view fileName);
+
+  // Why the last load failed; empty after a successful one.
+  [[nodiscard]] const std::optional<LevelReadError>& LastLoadError() const { return lastError_; }
+
+  // Kind of a layer entry through the tile names; NONE for 0 or an unknown tile id.
+  [[nodiscard]] TILE_TYPE DataToTileType(int entry) const;
+  [[nodiscard]] WAFFLE_TYPE DataToWaffleType(int entry) const;
+  [[nodiscard]] ITEM_TYPE DataToItemType(int entry) const;
+  [[nodiscard]] LOCK_TYPE DataToLockType(int entry) const;
+  [[nodiscard]] static TARGET_TYPE DataToTargetType(int n) { return LevelFileReader::DataToTargetType(n); }
+
+  // Resource path of a level's file: "Levels/" followed by the decimal level number.
+  [[nodiscard]] static std::string LevelResourcePath(int stage);
+
+ private:
+  std::optional<LevelReadError> lastError_;
+};
+
+}  // namespace game

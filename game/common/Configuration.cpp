@@ -1,0 +1,580 @@
+#include "game/common/Configuration.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <variant>
+
+namespace game {
+
+Configuration* Configuration::instance = nullptr;
+
+namespace {
+
+using FloatField = float Configuration::*;
+using IntField = int Configuration::*;
+using BoolField = bool Configuration::*;
+using FieldPointer = std::variant<FloatField, IntField, BoolField>;
+
+enum class Source {
+  DataFile,          // must be in the data file
+  DataFileOptional,  // may be left out of the data file; has a built-in default
+  CommandLineOnly,   // play state that only SetTunable may preset
+};
+
+struct Field {
+  std::string_view name;
+  FieldPointer pointer;
+  Source source;
+  // Smallest accepted value (flags have none). Negative times, prices or counts are refused.
+  double minimum;
+};
+
+#define VANTARO_FIELD(member, source, minimum) \
+  Field { #member, &Configuration::member, Source::source, minimum }
+
+const std::vector<Field>& Fields() {
+  static const std::vector<Field> fields = {
+      VANTARO_FIELD(swapTime, DataFile, 0),
+      VANTARO_FIELD(destroyTime, DataFile, 0),
+      VANTARO_FIELD(dropTime, DataFile, 0),
+      VANTARO_FIELD(changingTime, DataFile, 0),
+      VANTARO_FIELD(hintDelay, DataFile, 0),
+      VANTARO_FIELD(scoreItem, DataFile, 0),
+      VANTARO_FIELD(finishedScoreItem, DataFile, 0),
+      VANTARO_FIELD(bonus1Star, DataFile, 0),
+      VANTARO_FIELD(bonus2Star, DataFile, 0),
+      VANTARO_FIELD(bonus3Star, DataFile, 0),
+      VANTARO_FIELD(package1Amount, DataFile, 1),
+      VANTARO_FIELD(package2Amount, DataFile, 1),
+      VANTARO_FIELD(beginFiveMovesLevel, DataFile, 1),
+      VANTARO_FIELD(beginRainbowLevel, DataFile, 1),
+      VANTARO_FIELD(beginBombBreakerLevel, DataFile, 1),
+      VANTARO_FIELD(beginFiveMovesCost1, DataFile, 0),
+      VANTARO_FIELD(beginFiveMovesCost2, DataFile, 0),
+      VANTARO_FIELD(beginRainbowCost1, DataFile, 0),
+      VANTARO_FIELD(beginRainbowCost2, DataFile, 0),
+      VANTARO_FIELD(beginBombBreakerCost1, DataFile, 0),
+      VANTARO_FIELD(beginBombBreakerCost2, DataFile, 0),
+      VANTARO_FIELD(keepPlayingCost, DataFile, 0),
+      VANTARO_FIELD(skipLevelCost, DataFile, 0),
+      VANTARO_FIELD(singleBreakerCost1, DataFile, 0),
+      VANTARO_FIELD(singleBreakerCost2, DataFile, 0),
+      VANTARO_FIELD(rowBreakerCost1, DataFile, 0),
+      VANTARO_FIELD(rowBreakerCost2, DataFile, 0),
+      VANTARO_FIELD(columnBreakerCost1, DataFile, 0),
+      VANTARO_FIELD(columnBreakerCost2, DataFile, 0),
+      VANTARO_FIELD(rainbowBreakerCost1, DataFile, 0),
+      VANTARO_FIELD(rainbowBreakerCost2, DataFile, 0),
+      VANTARO_FIELD(ovenBreakerCost1, DataFile, 0),
+      VANTARO_FIELD(ovenBreakerCost2, DataFile, 0),
+      VANTARO_FIELD(plusMoves, DataFileOptional, 0),
+      VANTARO_FIELD(showHint, DataFile, 0),
+      VANTARO_FIELD(product1Price, DataFile, 0),
+      VANTARO_FIELD(product2Price, DataFile, 0),
+      VANTARO_FIELD(product3Price, DataFile, 0),
+      VANTARO_FIELD(product4Price, DataFile, 0),
+      VANTARO_FIELD(product5Price, DataFile, 0),
+      VANTARO_FIELD(product6Price, DataFile, 0),
+      VANTARO_FIELD(product7Price, DataFile, 0),
+      VANTARO_FIELD(product8Price, DataFile, 0),
+      VANTARO_FIELD(product1Coin, DataFile, 0),
+      VANTARO_FIELD(product2Coin, DataFile, 0),
+      VANTARO_FIELD(product3Coin, DataFile, 0),
+      VANTARO_FIELD(product4Coin, DataFile, 0),
+      VANTARO_FIELD(product5Coin, DataFile, 0),
+      VANTARO_FIELD(product6Coin, DataFile, 0),
+      VANTARO_FIELD(product7Coin, DataFile, 0),
+      VANTARO_FIELD(product8Coin, DataFile, 0),
+      VANTARO_FIELD(maxLevel, DataFileOptional, 1),
+      VANTARO_FIELD(encouragingPopup, DataFile, 0),
+      VANTARO_FIELD(maxLife, DataFile, 1),
+      VANTARO_FIELD(lifeRecoveryHour, DataFile, 0),
+      VANTARO_FIELD(lifeRecoveryMinute, DataFile, 0),
+      VANTARO_FIELD(lifeRecoverySecond, DataFile, 0),
+      VANTARO_FIELD(recoveryCostPerLife, DataFile, 0),
+      VANTARO_FIELD(sound, CommandLineOnly, 0),
+      VANTARO_FIELD(music, CommandLineOnly, 0),
+      VANTARO_FIELD(autoPopup, CommandLineOnly, 0),
+      VANTARO_FIELD(beginFiveMoves, CommandLineOnly, 0),
+      VANTARO_FIELD(beginRainbow, CommandLineOnly, 0),
+      VANTARO_FIELD(beginBombBreaker, CommandLineOnly, 0),
+      VANTARO_FIELD(touchIsSwallowed, CommandLineOnly, 0),
+  };
+  return fields;
+}
+
+#undef VANTARO_FIELD
+
+const Field* FindField(std::string_view name) {
+  for (const Field& field : Fields()) {
+    if (field.name == name) return &field;
+  }
+  return nullptr;
+}
+
+using FieldValue = std::variant<float, int, bool>;
+
+// One member of the data file as the strict reader saw it.
+struct RawMember {
+  enum class Kind { Null, Bool, Integer, Float, String, Structured } kind = Kind::Null;
+  bool boolean = false;
+  bool integerFits = false;  // the integer is within 32 bits
+  std::int64_t integer = 0;
+  double number = 0.0;
+};
+
+// Reads one flat JSON object strictly: a single object, each member once, nothing after it.
+// Nested arrays or objects are only noted as such; no tunable takes one.
+class FlatObjectReader final : public nlohmann::json::json_sax_t {
+ public:
+  std::vector<std::pair<std::string, RawMember>> members;
+  std::string error;
+
+  bool null() override { return Value({RawMember::Kind::Null}); }
+  bool boolean(bool value) override {
+    RawMember member{RawMember::Kind::Bool};
+    member.boolean = value;
+    return Value(member);
+  }
+  bool number_integer(number_integer_t value) override {
+    RawMember member{RawMember::Kind::Integer};
+    member.integer = value;
+    member.integerFits = value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
+    member.number = static_cast<double>(value);
+    return Value(member);
+  }
+  bool number_unsigned(number_unsigned_t value) override {
+    RawMember member{RawMember::Kind::Integer};
+    member.integerFits = value <= static_cast<number_unsigned_t>(std::numeric_limits<int>::max());
+    member.integer = member.integerFits ? static_cast<std::int64_t>(value) : 0;
+    member.number = static_cast<double>(value);
+    return Value(member);
+  }
+  bool number_float(number_float_t value, const string_t&) override {
+    RawMember member{RawMember::Kind::Float};
+    member.number = value;
+    return Value(member);
+  }
+  bool string(string_t&) override { return Value({RawMember::Kind::String}); }
+  bool binary(binary_t&) override { return Value({RawMember::Kind::Structured}); }
+
+  bool start_object(std::size_t) override { return Open(); }
+  bool end_object() override {
+    --depth_;
+    return true;
+  }
+  bool start_array(std::size_t) override {
+    if (depth_ == 0) return Fail("the top level must be a JSON object");
+    return Open();
+  }
+  bool end_array() override {
+    --depth_;
+    return true;
+  }
+  bool key(string_t& name) override {
+    if (depth_ != 1) return true;
+    if (!seen_.insert(name).second) return Fail("member \"" + name + "\" appears twice");
+    currentKey_ = name;
+    return true;
+  }
+  bool parse_error(std::size_t position, const std::string&, const nlohmann::json::exception&) override {
+    return Fail("not valid JSON (syntax error at byte " + std::to_string(position) + ")");
+  }
+
+ private:
+  bool Open() {
+    if (depth_ == 1) members.emplace_back(currentKey_, RawMember{RawMember::Kind::Structured});
+    ++depth_;
+    return true;
+  }
+  bool Value(const RawMember& member) {
+    if (depth_ == 0) return Fail("the top level must be a JSON object");
+    if (depth_ == 1) members.emplace_back(currentKey_, member);
+    return true;
+  }
+  bool Fail(std::string message) {
+    if (error.empty()) error = std::move(message);
+    return false;
+  }
+
+  int depth_ = 0;
+  std::string currentKey_;
+  std::set<std::string, std::less<>> seen_;
+};
+
+std::string_view KindName(RawMember::Kind kind) {
+  switch (kind) {
+    case RawMember::Kind::Null: return "null";
+    case RawMember::Kind::Bool: return "a flag";
+    case RawMember::Kind::Integer: return "an integer";
+    case RawMember::Kind::Float: return "a number with a fraction";
+    case RawMember::Kind::String: return "a string";
+    case RawMember::Kind::Structured: return "an array or object";
+  }
+  return "unknown";
+}
+
+std::string_view ExpectedName(const FieldPointer& pointer) {
+  if (std::holds_alternative<FloatField>(pointer)) return "a number";
+  if (std::holds_alternative<IntField>(pointer)) return "an integer";
+  return "true or false";
+}
+
+// Converts a member read from the data file; an empty result string means success.
+std::string ConvertMember(const Field& field, const RawMember& raw, FieldValue& out) {
+  const auto wrongType = [&] {
+    return "\"" + std::string(field.name) + "\" must be " + std::string(ExpectedName(field.pointer)) + ", not " +
+           std::string(KindName(raw.kind));
+  };
+  if (std::holds_alternative<BoolField>(field.pointer)) {
+    if (raw.kind != RawMember::Kind::Bool) return wrongType();
+    out = raw.boolean;
+    return {};
+  }
+  if (std::holds_alternative<IntField>(field.pointer)) {
+    if (raw.kind != RawMember::Kind::Integer) return wrongType();
+    if (!raw.integerFits) return "\"" + std::string(field.name) + "\" is outside the 32-bit integer range";
+    out = static_cast<int>(raw.integer);
+    return {};
+  }
+  if (raw.kind != RawMember::Kind::Integer && raw.kind != RawMember::Kind::Float) return wrongType();
+  const auto value = static_cast<float>(raw.number);
+  if (!std::isfinite(value)) return "\"" + std::string(field.name) + "\" is not a finite number";
+  out = value;
+  return {};
+}
+
+std::string CheckMinimum(const Field& field, const FieldValue& value) {
+  double number = 0.0;
+  if (const auto* f = std::get_if<float>(&value)) number = *f;
+  else if (const auto* i = std::get_if<int>(&value)) number = *i;
+  else return {};
+  if (number >= field.minimum) return {};
+  std::ostringstream message;
+  message << '"' << field.name << "\" must be at least " << field.minimum << ", not " << number;
+  return message.str();
+}
+
+std::string Quote(std::string_view text) {
+  constexpr std::size_t kShown = 40;
+  std::string shown(text.substr(0, kShown));
+  if (text.size() > kShown) shown += "...";
+  return nlohmann::json(shown).dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
+}
+
+// Parses the text form used by SetTunable; an empty result string means success.
+std::string ParseText(const Field& field, std::string_view text, FieldValue& out) {
+  const auto invalid = [&] {
+    return Quote(text) + " is not " + std::string(ExpectedName(field.pointer)) + " for \"" + std::string(field.name) +
+           "\"";
+  };
+  if (std::holds_alternative<BoolField>(field.pointer)) {
+    if (text == "true") out = true;
+    else if (text == "false") out = false;
+    else return invalid();
+    return {};
+  }
+  const char* begin = text.data();
+  const char* end = text.data() + text.size();
+  if (std::holds_alternative<IntField>(field.pointer)) {
+    int value = 0;
+    const auto [stop, errc] = std::from_chars(begin, end, value);
+    if (text.empty() || errc != std::errc() || stop != end) return invalid();
+    out = value;
+    return {};
+  }
+  float value = 0.0f;
+  const auto [stop, errc] = std::from_chars(begin, end, value, std::chars_format::general);
+  if (text.empty() || errc != std::errc() || stop != end || !std::isfinite(value)) return invalid();
+  out = value;
+  return {};
+}
+
+void Store(Configuration& configuration, const Field& field, const FieldValue& value) {
+  std::visit(
+      [&](auto pointer) {
+        using Member = std::remove_reference_t<decltype(configuration.*pointer)>;
+        configuration.*pointer = std::get<Member>(value);
+      },
+      field.pointer);
+}
+
+std::string LifeRecoveryError(int hours, int minutes, int seconds) {
+  const std::int64_t total = std::int64_t{hours} * 3600 + std::int64_t{minutes} * 60 + seconds;
+  if (total > 0) return {};
+  return "the life recovery time (lifeRecoveryHour, lifeRecoveryMinute, lifeRecoverySecond) must be above 0";
+}
+
+}  // namespace
+
+Configuration::Configuration() {
+  if (instance == nullptr) instance = this;
+}
+
+Configuration::~Configuration() {
+  if (instance == this) instance = nullptr;
+}
+
+std::optional<std::string> Configuration::LoadTunables(std::string_view jsonText, std::string_view sourceName) {
+  const std::string prefix = "Tunables file " + std::string(sourceName) + ": ";
+  FlatObjectReader reader;
+  const bool parsed = nlohmann::json::sax_parse(jsonText, &reader, nlohmann::json::input_format_t::json, true);
+  if (!parsed || !reader.error.empty()) {
+    return prefix + (reader.error.empty() ? std::string("not valid JSON") : reader.error);
+  }
+
+  std::map<std::string_view, const RawMember*> byName;
+  for (const auto& [name, raw] : reader.members) {
+    const Field* field = FindField(name);
+    if (field == nullptr || field->source == Source::CommandLineOnly) {
+      return prefix + "unknown member " + Quote(name);
+    }
+    byName[field->name] = &raw;
+  }
+
+  std::vector<std::pair<const Field*, FieldValue>> staged;
+  for (const Field& field : Fields()) {
+    if (field.source == Source::CommandLineOnly) continue;
+    const auto found = byName.find(field.name);
+    if (found == byName.end()) {
+      if (field.source == Source::DataFileOptional) continue;
+      return prefix + "missing member \"" + std::string(field.name) + "\"";
+    }
+    FieldValue value;
+    if (std::string error = ConvertMember(field, *found->second, value); !error.empty()) return prefix + error;
+    if (std::string error = CheckMinimum(field, value); !error.empty()) return prefix + error;
+    staged.emplace_back(&field, value);
+  }
+
+  const auto stagedInt = [&](std::string_view name) {
+    for (const auto& [field, value] : staged) {
+      if (field->name == name) return std::get<int>(value);
+    }
+    return 0;
+  };
+  if (std::string error =
+          LifeRecoveryError(stagedInt("lifeRecoveryHour"), stagedInt("lifeRecoveryMinute"), stagedInt("lifeRecoverySecond"));
+      !error.empty()) {
+    return prefix + error;
+  }
+
+  for (const auto& [field, value] : staged) Store(*this, *field, value);
+  return std::nullopt;
+}
+
+std::optional<std::string> Configuration::LoadTunablesResource() {
+  const std::string path = std::string(VANTARO_SOURCE_RESOURCES) + "/" + std::string(TunablesResource) + ".json";
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return "Tunables file " + path + ": cannot be opened";
+  std::ostringstream text;
+  text << file.rdbuf();
+  return LoadTunables(text.str(), path);
+}
+
+std::optional<std::string> Configuration::SetTunable(std::string_view name, std::string_view valueText) {
+  const Field* field = FindField(name);
+  if (field == nullptr) return "unknown tunable " + Quote(name);
+  FieldValue value;
+  if (std::string error = ParseText(*field, valueText, value); !error.empty()) return error;
+  if (std::string error = CheckMinimum(*field, value); !error.empty()) return error;
+  if (const auto* number = std::get_if<int>(&value)) {
+    const int hours = field->name == "lifeRecoveryHour" ? *number : lifeRecoveryHour;
+    const int minutes = field->name == "lifeRecoveryMinute" ? *number : lifeRecoveryMinute;
+    const int seconds = field->name == "lifeRecoverySecond" ? *number : lifeRecoverySecond;
+    if (field->name.starts_with("lifeRecovery")) {
+      if (std::string error = LifeRecoveryError(hours, minutes, seconds); !error.empty()) return error;
+    }
+  }
+  Store(*this, *field, value);
+  return std::nullopt;
+}
+
+std::vector<std::string_view> Configuration::TunableNames() {
+  std::vector<std::string_view> names;
+  for (const Field& field : Fields()) {
+    if (field.source != Source::CommandLineOnly) names.push_back(field.name);
+  }
+  return names;
+}
+
+std::string Configuration::Doll(std::string_view name) { return "Doll/" + std::string(name); }
+
+const std::vector<CatalogueEntry>& Configuration::TemplateCatalogue() {
+  static const std::vector<CatalogueEntry> entries = {
+      {"Item1", Item1()},
+      {"Item1Column", Item1Column()},
+      {"Item1Row", Item1Row()},
+      {"Item1Bomb", Item1Bomb()},
+      {"Item1Cross", Item1Cross()},
+      {"Item2", Item2()},
+      {"Item2Column", Item2Column()},
+      {"Item2Row", Item2Row()},
+      {"Item2Bomb", Item2Bomb()},
+      {"Item2Cross", Item2Cross()},
+      {"Item3", Item3()},
+      {"Item3Column", Item3Column()},
+      {"Item3Row", Item3Row()},
+      {"Item3Bomb", Item3Bomb()},
+      {"Item3Cross", Item3Cross()},
+      {"Item4", Item4()},
+      {"Item4Column", Item4Column()},
+      {"Item4Row", Item4Row()},
+      {"Item4Bomb", Item4Bomb()},
+      {"Item4Cross", Item4Cross()},
+      {"Item5", Item5()},
+      {"Item5Column", Item5Column()},
+      {"Item5Row", Item5Row()},
+      {"Item5Bomb", Item5Bomb()},
+      {"Item5Cross", Item5Cross()},
+      {"Item6", Item6()},
+      {"Item6Column", Item6Column()},
+      {"Item6Row", Item6Row()},
+      {"Item6Bomb", Item6Bomb()},
+      {"Item6Cross", Item6Cross()},
+      {"Rocket1", Rocket1()},
+      {"LegoBox1", LegoBox1()},
+      {"BlueBoxExplosion", BlueBoxExplosion()},
+      {"BreakerExplosion1", BreakerExplosion1()},
+      {"ColRowBreaker1", ColRowBreaker1()},
+      {"Rocket2", Rocket2()},
+      {"LegoBox2", LegoBox2()},
+      {"GreenBoxExplosion", GreenBoxExplosion()},
+      {"BreakerExplosion2", BreakerExplosion2()},
+      {"ColRowBreaker2", ColRowBreaker2()},
+      {"Rocket3", Rocket3()},
+      {"LegoBox3", LegoBox3()},
+      {"OrangeCookieExplosion", OrangeCookieExplosion()},
+      {"BreakerExplosion3", BreakerExplosion3()},
+      {"ColRowBreaker3", ColRowBreaker3()},
+      {"Rocket4", Rocket4()},
+      {"LegoBox4", LegoBox4()},
+      {"PurpleCookieExplosion", PurpleCookieExplosion()},
+      {"BreakerExplosion4", BreakerExplosion4()},
+      {"ColRowBreaker4", ColRowBreaker4()},
+      {"Rocket5", Rocket5()},
+      {"LegoBox5", LegoBox5()},
+      {"RedCookieExplosion", RedCookieExplosion()},
+      {"BreakerExplosion5", BreakerExplosion5()},
+      {"ColRowBreaker5", ColRowBreaker5()},
+      {"Rocket6", Rocket6()},
+      {"LegoBox6", LegoBox6()},
+      {"YellowCookieExplosion", YellowCookieExplosion()},
+      {"BreakerExplosion6", BreakerExplosion6()},
+      {"ColRowBreaker6", ColRowBreaker6()},
+      {"ColumnBreakerAnimation1", ColumnBreakerAnimation1()},
+      {"ColumnBreakerAnimation2", ColumnBreakerAnimation2()},
+      {"ColumnBreakerAnimation3", ColumnBreakerAnimation3()},
+      {"ColumnBreakerAnimation4", ColumnBreakerAnimation4()},
+      {"ColumnBreakerAnimation5", ColumnBreakerAnimation5()},
+      {"ColumnBreakerAnimation6", ColumnBreakerAnimation6()},
+      {"BigColumnBreakerAnimation1", BigColumnBreakerAnimation1()},
+      {"BigColumnBreakerAnimation2", BigColumnBreakerAnimation2()},
+      {"BigColumnBreakerAnimation3", BigColumnBreakerAnimation3()},
+      {"BigColumnBreakerAnimation4", BigColumnBreakerAnimation4()},
+      {"BigColumnBreakerAnimation5", BigColumnBreakerAnimation5()},
+      {"BigColumnBreakerAnimation6", BigColumnBreakerAnimation6()},
+      {"ToyMine1", ToyMine1()},
+      {"ToyMine2", ToyMine2()},
+      {"ToyMine3", ToyMine3()},
+      {"ToyMine4", ToyMine4()},
+      {"ToyMine5", ToyMine5()},
+      {"ToyMine6", ToyMine6()},
+      {"Collectible1", Collectible1()},
+      {"Collectible2", Collectible2()},
+      {"Collectible3", Collectible3()},
+      {"Collectible4", Collectible4()},
+      {"Collectible5", Collectible5()},
+      {"Collectible6", Collectible6()},
+      {"Collectible7", Collectible7()},
+      {"Collectible8", Collectible8()},
+      {"Collectible9", Collectible9()},
+      {"Collectible10", Collectible10()},
+      {"Collectible11", Collectible11()},
+      {"Collectible12", Collectible12()},
+      {"Collectible13", Collectible13()},
+      {"Collectible14", Collectible14()},
+      {"Collectible15", Collectible15()},
+      {"Collectible16", Collectible16()},
+      {"Collectible17", Collectible17()},
+      {"Collectible18", Collectible18()},
+      {"Collectible19", Collectible19()},
+      {"Collectible20", Collectible20()},
+      {"Waffle1", Waffle1()},
+      {"Waffle2", Waffle2()},
+      {"Waffle3", Waffle3()},
+      {"NodeTemplate", NodeTemplate()},
+      {"LightTileTemplate", LightTileTemplate()},
+      {"DarkTileTemplate", DarkTileTemplate()},
+      {"NoneTileTemplate", NoneTileTemplate()},
+      {"TileBorderTop", TileBorderTop()},
+      {"TileBorderBottom", TileBorderBottom()},
+      {"TileBorderLeft", TileBorderLeft()},
+      {"TileBorderRight", TileBorderRight()},
+      {"Mask", Mask()},
+      {"ItemColorCone", ItemColorCone()},
+      {"Breakable", Breakable()},
+      {"RocketGeneric", RocketGeneric()},
+      {"LegoBoxGeneric", LegoBoxGeneric()},
+      {"CollectibleBox", CollectibleBox()},
+      {"ColumnRowBreaker", ColumnRowBreaker()},
+      {"GenericBombBreaker", GenericBombBreaker()},
+      {"GenericXBreaker", GenericXBreaker()},
+      {"Lock1", Lock1()},
+      {"RainbowExplosion", RainbowExplosion()},
+      {"RingExplosion", RingExplosion()},
+      {"BreakableExplosion", BreakableExplosion()},
+      {"MineExplosion", MineExplosion()},
+      {"BoosterActive", BoosterActive()},
+      {"StarExplode", StarExplode()},
+      {"StarGold", StarGold()},
+      {"ProgressGoldStar", ProgressGoldStar()},
+      {"LoadingImage", LoadingImage()},
+      {"Level1Step1", Level1Step1()},
+      {"Level1Step2", Level1Step2()},
+      {"Level1Step3", Level1Step3()},
+      {"Level2Step1", Level2Step1()},
+      {"Level2Step2", Level2Step2()},
+      {"Level2Step3", Level2Step3()},
+      {"Level3Step1", Level3Step1()},
+      {"Level3Step2", Level3Step2()},
+      {"Level3Step3", Level3Step3()},
+      {"Level3Step4", Level3Step4()},
+      {"Level3Step5", Level3Step5()},
+      {"Level4Step1", Level4Step1()},
+      {"Level4Step2", Level4Step2()},
+      {"Level4Step3", Level4Step3()},
+      {"Level5Step1", Level5Step1()},
+      {"Level5Step2", Level5Step2()},
+      {"Level6Step1", Level6Step1()},
+      {"Level7Step1", Level7Step1()},
+      {"Level7Step2", Level7Step2()},
+      {"Level9Step1", Level9Step1()},
+      {"Level10BeginStep1", Level10BeginStep1()},
+      {"Level12Step1", Level12Step1()},
+      {"Level12Step2", Level12Step2()},
+      {"Level13Step1", Level13Step1()},
+      {"Level13Step2", Level13Step2()},
+      {"Level15Step1", Level15Step1()},
+      {"Level15Step2", Level15Step2()},
+      {"Level16Step1", Level16Step1()},
+      {"Level18Step1", Level18Step1()},
+      {"Level18Step2", Level18Step2()},
+      {"Level20BeginStep1", Level20BeginStep1()},
+      {"Level23BeginStep1", Level23BeginStep1()},
+      {"Level25Step1", Level25Step1()},
+      {"Level25Step2", Level25Step2()},
+      {"Level31Step1", Level31Step1()},
+      {"Level61Step1", Level61Step1()},
+      {"Level76Step1", Level76Step1()},
+  };
+  return entries;
+}
+
+}  // namespace game
