@@ -34,7 +34,7 @@ std::filesystem::path DamagedFileKeeper::KeepCopy(const std::filesystem::path& p
   const std::filesystem::path base = kept;
   for (int attempt = 2; std::filesystem::exists(kept); ++attempt) {
     kept = base;
-    kept += "-" + std::to_string(attempt);
+    kept += std::string("-").append(std::to_string(attempt));
   }
   AtomicFile::Replace(kept, *content, 0600);
   return kept;
