@@ -1,0 +1,41 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+namespace engine {
+
+// Whole-file replacement that survives a crash or power loss at any moment: the target
+// is always either its complete old content or its complete new content.
+//
+// Replace writes the content to "<target>.pending-<32 hex digits>" (created new with
+// O_EXCL, so it never overwrites anything), flushes it to the device, closes it, renames
+// it over the target in one step and flushes the folder so the rename itself is durable.
+// The temporary file is deleted on every failure path. Each call uses a fresh name, so a
+// temporary file left behind by a killed process never blocks a later replacement.
+class AtomicFile {
+ public:
+  AtomicFile() = delete;
+
+  static constexpr std::string_view kPendingMarker = ".pending-";
+
+  // Throws StorageError naming the path and the operating-system error. `mode` is the
+  // permission of the new file (before the umask); the target takes it on rename.
+  static void Replace(const std::filesystem::path& target, std::string_view content, mode_t mode = 0644);
+
+  // The whole content of the file, or nothing when it does not exist. Throws
+  // StorageError when it exists but cannot be read.
+  [[nodiscard]] static std::optional<std::string> ReadAll(const std::filesystem::path& path);
+
+  // Deletes temporary files of `target` left by an interrupted Replace. Only safe while
+  // no other Replace of the same target is running (at start-up). Returns how many went.
+  static int RemoveLeftovers(const std::filesystem::path& target) noexcept;
+
+  // True for a name of the form "<target file name>.pending-<32 lowercase hex digits>".
+  [[nodiscard]] static bool IsPendingNameOf(std::string_view fileName, std::string_view targetFileName) noexcept;
+};
+
+}  // namespace engine
