@@ -226,10 +226,16 @@ PixelImage RenderDevice::ReadPixels() {
   image.width = OutputWidth();
   image.height = OutputHeight();
   image.rgba.resize(static_cast<std::size_t>(image.width) * image.height * 4);
-  // The clip and logical viewport do not apply to reading; null reads the whole output.
+  // SDL reads only the letterboxed viewport; drop the canvas mapping for the read so
+  // that the bars are included, then restore it.
   const std::optional<PixelRect> clip = currentClip_;
   SetClip(std::nullopt);
-  const int result = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), image.width * 4);
+  SDL_RenderSetLogicalSize(renderer_, 0, 0);
+  SDL_RenderSetScale(renderer_, 1.0f, 1.0f);
+  SDL_RenderSetViewport(renderer_, nullptr);
+  const SDL_Rect whole{0, 0, image.width, image.height};
+  const int result = SDL_RenderReadPixels(renderer_, &whole, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), image.width * 4);
+  ApplyLogicalSize();
   SetClip(clip);
   if (result != 0) throw RenderDeviceError("cannot read back the rendered picture: " + SdlError());
   return image;
