@@ -11,6 +11,10 @@
 #include "engine/render/SpriteCache.h"
 #include "engine/text/TextRenderer.h"
 
+// The system D-Bus library keeps a buffer for the life of the process once SDL's video
+// layer has talked to the session bus; it is not ours to free.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 namespace {
 
 constexpr engine::Color kBackground{30, 30, 40, 255};
@@ -155,6 +159,11 @@ TEST(RenderDeviceTest, WindowShowsTheSamePictureAsHeadless) {
   if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
     GTEST_SKIP() << "no display (run under xvfb-run)";
   }
+  // Keeps SDL's video layer up for the rest of the test process: shutting it down
+  // unloads the system GL driver and D-Bus state, whose own allocations LeakSanitizer
+  // would then report as leaks of unknown modules.
+  static const bool videoKeptUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (!videoKeptUp) GTEST_SKIP() << "no video display: " << SDL_GetError();
   std::unique_ptr<engine::RenderDevice> window;
   try {
     window = engine::RenderDevice::CreateWindowed({"Vantaro render test", 720, 1280, false, false});
