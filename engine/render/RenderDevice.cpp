@@ -1,0 +1,272 @@
+#include "engine/render/RenderDevice.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+std::string SdlError() {
+  const char* message = SDL_GetError();
+  return (message != nullptr && *message != '\0') ? message : "unknown SDL error";
+}
+
+// Fits the default window inside the usable desktop area, keeping the canvas aspect, so
+// a 1280-pixel-high portrait canvas still opens fully visible on a 1080p screen.
+void FitWindowToDisplay(int logicalWidth, int logicalHeight, int& width, int& height) {
+  width = logicalWidth;
+  height = logicalHeight;
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+  const float fit = std::min({1.0f, 0.92f * static_cast<float>(usable.w) / static_cast<float>(logicalWidth),
+                              0.92f * static_cast<float>(usable.h) / static_cast<float>(logicalHeight)});
+  width = std::max(1, static_cast<int>(std::lround(logicalWidth * fit)));
+  height = std::max(1, static_cast<int>(std::lround(logicalHeight * fit)));
+}
+
+}  // namespace
+
+std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(const WindowOptions& options) {
+  if (options.logicalWidth <= 0 || options.logicalHeight <= 0) {
+    throw RenderDeviceError("window canvas size " + std::to_string(options.logicalWidth) + " x " +
+                            std::to_string(options.logicalHeight) + " is not positive");
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    throw RenderDeviceError("cannot open a window, no video display: " + SdlError());
+  }
+  std::unique_ptr<RenderDevice> device(new RenderDevice());
+  device->ownsVideo_ = true;
+  device->logicalWidth_ = options.logicalWidth;
+  device->logicalHeight_ = options.logicalHeight;
+
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  int width = 0;
+  int height = 0;
+  FitWindowToDisplay(options.logicalWidth, options.logicalHeight, width, height);
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  device->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                     height, flags);
+  if (device->window_ == nullptr) throw RenderDeviceError("cannot create the game window: " + SdlError());
+
+  const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  device->renderer_ = SDL_CreateRenderer(device->window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+  if (device->renderer_ == nullptr) {
+    // Virtual displays and remote sessions often have no GPU; the software renderer
+    // draws the same picture.
+    log::Info("No accelerated renderer (" + SdlError() + "); drawing with the software renderer");
+    device->renderer_ = SDL_CreateRenderer(device->window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (device->renderer_ == nullptr) throw RenderDeviceError("cannot create a renderer for the window: " + SdlError());
+  device->ApplyLogicalSize();
+  return device;
+}
+
+std::unique_ptr<RenderDevice> RenderDevice::CreateHeadless(const HeadlessOptions& options) {
+  const int logicalWidth = options.logicalWidth > 0 ? options.logicalWidth : options.width;
+  const int logicalHeight = options.logicalHeight > 0 ? options.logicalHeight : options.height;
+  if (options.width <= 0 || options.height <= 0 || logicalWidth <= 0 || logicalHeight <= 0 ||
+      options.width > 16384 || options.height > 16384) {
+    throw RenderDeviceError("headless picture size " + std::to_string(options.width) + " x " +
+                            std::to_string(options.height) + " must be between 1 and 16384 pixels");
+  }
+  std::unique_ptr<RenderDevice> device(new RenderDevice());
+  device->logicalWidth_ = logicalWidth;
+  device->logicalHeight_ = logicalHeight;
+  device->surface_ = SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (device->surface_ == nullptr) throw RenderDeviceError("cannot allocate the headless picture: " + SdlError());
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  device->renderer_ = SDL_CreateSoftwareRenderer(device->surface_);
+  if (device->renderer_ == nullptr) throw RenderDeviceError("cannot create the headless renderer: " + SdlError());
+  device->ApplyLogicalSize();
+  return device;
+}
+
+RenderDevice::~RenderDevice() {
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (surface_ != nullptr) SDL_FreeSurface(surface_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void RenderDevice::ApplyLogicalSize() {
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  if (SDL_RenderSetLogicalSize(renderer_, logicalWidth_, logicalHeight_) != 0) {
+    throw RenderDeviceError("cannot set the canvas size " + std::to_string(logicalWidth_) + " x " +
+                            std::to_string(logicalHeight_) + ": " + SdlError());
+  }
+}
+
+int RenderDevice::OutputWidth() const {
+  int width = 0;
+  int height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  return width;
+}
+
+int RenderDevice::OutputHeight() const {
+  int width = 0;
+  int height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  return height;
+}
+
+float RenderDevice::OutputScale() const {
+  float scaleX = 1.0f;
+  float scaleY = 1.0f;
+  SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+  return std::min(scaleX, scaleY);
+}
+
+RenderDevice::OutputPoint RenderDevice::LogicalToOutput(float x, float y) const {
+  SDL_Rect viewport{};
+  SDL_RenderGetViewport(renderer_, &viewport);
+  float scaleX = 1.0f;
+  float scaleY = 1.0f;
+  SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+  return {static_cast<int>(std::floor((viewport.x + x) * scaleX)), static_cast<int>(std::floor((viewport.y + y) * scaleY))};
+}
+
+RenderDevice::LogicalPoint RenderDevice::WindowToLogical(float windowX, float windowY) const {
+  if (window_ == nullptr) return {windowX, windowY};
+  float x = 0.0f;
+  float y = 0.0f;
+  SDL_RenderWindowToLogical(renderer_, static_cast<int>(std::lround(windowX)), static_cast<int>(std::lround(windowY)),
+                            &x, &y);
+  return {x, y};
+}
+
+void RenderDevice::Clear(Color color) {
+  SetClip(std::nullopt);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+  const SDL_FRect canvas{0.0f, 0.0f, static_cast<float>(logicalWidth_), static_cast<float>(logicalHeight_)};
+  SDL_RenderFillRectF(renderer_, &canvas);
+}
+
+void RenderDevice::SetClip(const std::optional<PixelRect>& clip) {
+  if (clip == currentClip_) return;
+  currentClip_ = clip;
+  if (!clip) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  // A clip of no area hides everything; SDL would treat an empty rect as "no clip".
+  const int left = static_cast<int>(std::floor(clip->x));
+  const int top = static_cast<int>(std::floor(clip->y));
+  const int right = static_cast<int>(std::ceil(clip->x + clip->width));
+  const int bottom = static_cast<int>(std::ceil(clip->y + clip->height));
+  const SDL_Rect rect{left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
+  const SDL_Rect hidden{-2, -2, 1, 1};
+  SDL_RenderSetClipRect(renderer_, (rect.w > 0 && rect.h > 0) ? &rect : &hidden);
+}
+
+void RenderDevice::DrawTexture(const Texture& texture, const TexturedQuad& quad) {
+  if (texture.Native() == nullptr || quad.tint.a == 0) return;
+  const bool flipX = quad.flipX != (quad.scaleX < 0.0f);
+  const bool flipY = quad.flipY != (quad.scaleY < 0.0f);
+  const float width = quad.width * std::fabs(quad.scaleX);
+  const float height = quad.height * std::fabs(quad.scaleY);
+  if (width <= 0.0f || height <= 0.0f) return;
+  // Mirroring about the pivot moves the pivot to the mirrored point of the quad.
+  const float pivotX = flipX ? 1.0f - quad.pivotX : quad.pivotX;
+  const float pivotY = flipY ? 1.0f - quad.pivotY : quad.pivotY;
+  const SDL_FRect destination{quad.x - pivotX * width, quad.y - pivotY * height, width, height};
+  const SDL_FPoint center{pivotX * width, pivotY * height};
+
+  SDL_Rect sourceRect{0, 0, texture.Width(), texture.Height()};
+  if (quad.source) {
+    const float u0 = std::clamp(quad.source->u, 0.0f, 1.0f);
+    const float v0 = std::clamp(quad.source->v, 0.0f, 1.0f);
+    const float u1 = std::clamp(quad.source->u + quad.source->width, 0.0f, 1.0f);
+    const float v1 = std::clamp(quad.source->v + quad.source->height, 0.0f, 1.0f);
+    sourceRect.x = static_cast<int>(std::lround(u0 * texture.Width()));
+    sourceRect.y = static_cast<int>(std::lround(v0 * texture.Height()));
+    sourceRect.w = static_cast<int>(std::lround(u1 * texture.Width())) - sourceRect.x;
+    sourceRect.h = static_cast<int>(std::lround(v1 * texture.Height())) - sourceRect.y;
+    if (sourceRect.w <= 0 || sourceRect.h <= 0) return;
+  }
+
+  SetClip(quad.clip);
+  SDL_SetTextureColorMod(texture.Native(), quad.tint.r, quad.tint.g, quad.tint.b);
+  SDL_SetTextureAlphaMod(texture.Native(), quad.tint.a);
+  const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+  SDL_RenderCopyExF(renderer_, texture.Native(), &sourceRect, &destination, quad.rotationDegrees, &center,
+                    static_cast<SDL_RendererFlip>(flip));
+}
+
+void RenderDevice::FillRect(const PixelRect& rect, Color color, const std::optional<PixelRect>& clip) {
+  if (color.a == 0 || rect.width <= 0.0f || rect.height <= 0.0f) return;
+  SetClip(clip);
+  SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+  const SDL_FRect area{rect.x, rect.y, rect.width, rect.height};
+  SDL_RenderFillRectF(renderer_, &area);
+}
+
+void RenderDevice::OutlineRect(const PixelRect& rect, Color color, float thickness,
+                               const std::optional<PixelRect>& clip) {
+  const float t = std::min({thickness, rect.width / 2.0f, rect.height / 2.0f});
+  if (t <= 0.0f) return;
+  FillRect({rect.x, rect.y, rect.width, t}, color, clip);
+  FillRect({rect.x, rect.y + rect.height - t, rect.width, t}, color, clip);
+  FillRect({rect.x, rect.y + t, t, rect.height - 2.0f * t}, color, clip);
+  FillRect({rect.x + rect.width - t, rect.y + t, t, rect.height - 2.0f * t}, color, clip);
+}
+
+void RenderDevice::Present() { SDL_RenderPresent(renderer_); }
+
+PixelImage RenderDevice::ReadPixels() {
+  PixelImage image;
+  image.width = OutputWidth();
+  image.height = OutputHeight();
+  image.rgba.resize(static_cast<std::size_t>(image.width) * image.height * 4);
+  // SDL reads only the letterboxed viewport; drop the canvas mapping for the read so
+  // that the bars are included, then restore it.
+  const std::optional<PixelRect> clip = currentClip_;
+  SetClip(std::nullopt);
+  SDL_RenderSetLogicalSize(renderer_, 0, 0);
+  SDL_RenderSetScale(renderer_, 1.0f, 1.0f);
+  SDL_RenderSetViewport(renderer_, nullptr);
+  const SDL_Rect whole{0, 0, image.width, image.height};
+  const int result = SDL_RenderReadPixels(renderer_, &whole, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), image.width * 4);
+  ApplyLogicalSize();
+  SetClip(clip);
+  if (result != 0) throw RenderDeviceError("cannot read back the rendered picture: " + SdlError());
+  return image;
+}
+
+void RenderDevice::SavePng(const std::filesystem::path& path) { WritePng(ReadPixels(), path); }
+
+Texture RenderDevice::CreateTexture(SDL_Surface* surface, bool smooth) {
+  if (surface == nullptr) throw RenderDeviceError("cannot make a texture from a missing surface");
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  if (texture == nullptr) {
+    throw RenderDeviceError("cannot make a " + std::to_string(surface->w) + " x " + std::to_string(surface->h) +
+                            " texture: " + SdlError());
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  return Texture(texture, surface->w, surface->h);
+}
+
+void RenderDevice::ToggleFullscreen() {
+  if (window_ == nullptr) return;
+  const bool fullscreen = IsFullscreen();
+  if (SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    log::Warning("Cannot " + std::string(fullscreen ? "leave" : "enter") + " fullscreen: " + SdlError());
+  }
+}
+
+bool RenderDevice::IsFullscreen() const {
+  return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+unsigned RenderDevice::WindowId() const { return window_ != nullptr ? SDL_GetWindowID(window_) : 0; }
+
+}  // namespace engine

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "engine/render/Color.h"
+#include "engine/render/PixelImage.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/render/Texture.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Window;
+
+namespace engine {
+
+class RenderDeviceError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct WindowOptions {
+  std::string title = "Vantaro";
+  // The canvas the game draws on; the window shows it scaled to fit, letterboxed.
+  int logicalWidth = 720;
+  int logicalHeight = 1280;
+  bool vsync = true;
+  bool fullscreen = false;
+};
+
+struct HeadlessOptions {
+  // Size of the in-memory picture, in pixels.
+  int width = 720;
+  int height = 1280;
+  // The canvas the game draws on; 0 means the same as the picture. A different size is
+  // scaled to fit and letterboxed exactly as a window would be.
+  int logicalWidth = 0;
+  int logicalHeight = 0;
+};
+
+// The one drawing API. A window and an in-memory picture are two backends over the same
+// SDL renderer code, so a headless screenshot shows what a player sees.
+//
+// All drawing coordinates are logical screen pixels (origin top-left, y down) of the
+// logical canvas. Main thread only. Textures made here must be destroyed before it.
+class RenderDevice {
+ public:
+  // Opens a resizable, high-DPI aware window. Throws RenderDeviceError when there is no
+  // display or no renderer.
+  [[nodiscard]] static std::unique_ptr<RenderDevice> CreateWindowed(const WindowOptions& options = {});
+  // Needs no display at all. Throws RenderDeviceError on a bad size.
+  [[nodiscard]] static std::unique_ptr<RenderDevice> CreateHeadless(const HeadlessOptions& options = {});
+
+  ~RenderDevice();
+  RenderDevice(const RenderDevice&) = delete;
+  RenderDevice& operator=(const RenderDevice&) = delete;
+
+  [[nodiscard]] bool IsHeadless() const noexcept { return window_ == nullptr; }
+  [[nodiscard]] int LogicalWidth() const noexcept { return logicalWidth_; }
+  [[nodiscard]] int LogicalHeight() const noexcept { return logicalHeight_; }
+  // Size of what is actually drawn into (window pixels on high-DPI screens).
+  [[nodiscard]] int OutputWidth() const;
+  [[nodiscard]] int OutputHeight() const;
+  // Output pixels per logical pixel (the letterbox fit); textures that should look
+  // sharp are rasterised at their logical size times this.
+  [[nodiscard]] float OutputScale() const;
+
+  // Maps a logical point to the output pixel it is drawn at (for reading pixels back).
+  struct OutputPoint {
+    int x;
+    int y;
+  };
+  [[nodiscard]] OutputPoint LogicalToOutput(float x, float y) const;
+  // Maps window coordinates (as SDL reports them, in points) to logical pixels.
+  struct LogicalPoint {
+    float x;
+    float y;
+  };
+  [[nodiscard]] LogicalPoint WindowToLogical(float windowX, float windowY) const;
+
+  // Starts a frame: the letterbox bars become black, the canvas `color`.
+  void Clear(Color color);
+  void DrawTexture(const Texture& texture, const TexturedQuad& quad);
+  void FillRect(const PixelRect& rect, Color color, const std::optional<PixelRect>& clip = std::nullopt);
+  // The outline lies inside `rect`, `thickness` logical pixels wide.
+  void OutlineRect(const PixelRect& rect, Color color, float thickness = 1.0f,
+                   const std::optional<PixelRect>& clip = std::nullopt);
+  // Shows the frame in the window (a no-op for the picture beyond flushing).
+  void Present();
+
+  // Reads the frame drawn so far, at output resolution. Call it before Present: after
+  // presenting, a window's back buffer is undefined.
+  [[nodiscard]] PixelImage ReadPixels();
+  void SavePng(const std::filesystem::path& path);
+
+  // Makes a texture from a 32-bit surface with straight alpha. Throws RenderDeviceError.
+  [[nodiscard]] Texture CreateTexture(SDL_Surface* surface, bool smooth = true);
+
+  void ToggleFullscreen();
+  [[nodiscard]] bool IsFullscreen() const;
+  // 0 for the headless backend.
+  [[nodiscard]] unsigned WindowId() const;
+  [[nodiscard]] SDL_Renderer* NativeRenderer() const noexcept { return renderer_; }
+
+ private:
+  RenderDevice() = default;
+  void ApplyLogicalSize();
+  void SetClip(const std::optional<PixelRect>& clip);
+
+  SDL_Window* window_ = nullptr;
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  bool ownsVideo_ = false;
+  int logicalWidth_ = 0;
+  int logicalHeight_ = 0;
+  std::optional<PixelRect> currentClip_;
+};
+
+}  // namespace engine

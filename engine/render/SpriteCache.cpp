@@ -1,0 +1,207 @@
+#include "engine/render/SpriteCache.h"
+
+#include <SDL.h>
+#include <cairo.h>
+#include <librsvg/rsvg.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/core/Log.h"
+#include "engine/render/RenderDevice.h"
+
+namespace engine {
+
+struct SpriteCache::Entry {
+  Sprite sprite;
+  RsvgHandle* handle = nullptr;
+  // Keyed by the raster size of the sprite's longer side.
+  std::map<int, Texture> rasters;
+
+  Entry() = default;
+  Entry(const Entry&) = delete;
+  Entry& operator=(const Entry&) = delete;
+  ~Entry() {
+    if (handle != nullptr) g_object_unref(handle);
+  }
+};
+
+namespace {
+
+constexpr int kMaxRasterSide = 4096;
+constexpr float kFallbackSvgSide = 100.0f;
+
+bool IsConfinedRelativePath(const std::filesystem::path& path) {
+  if (path.empty() || path.is_absolute() || path.has_root_name()) return false;
+  return std::none_of(path.begin(), path.end(), [](const std::filesystem::path& part) { return part == ".."; });
+}
+
+// The SVG's own size in pixels: its width and height, or failing those its view box.
+bool IntrinsicSize(RsvgHandle* handle, float& width, float& height) {
+  double w = 0.0;
+  double h = 0.0;
+  if (rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h) && w > 0.0 && h > 0.0) {
+    width = static_cast<float>(w);
+    height = static_cast<float>(h);
+    return true;
+  }
+  gboolean hasViewBox = FALSE;
+  RsvgRectangle viewBox{};
+  rsvg_handle_get_intrinsic_dimensions(handle, nullptr, nullptr, nullptr, nullptr, &hasViewBox, &viewBox);
+  if (hasViewBox && viewBox.width > 0.0 && viewBox.height > 0.0) {
+    width = static_cast<float>(viewBox.width);
+    height = static_cast<float>(viewBox.height);
+    return true;
+  }
+  return false;
+}
+
+// Cairo gives premultiplied alpha; SDL blends straight alpha.
+void CopyUnpremultiplied(const unsigned char* source, int sourceStride, SDL_Surface* target) {
+  for (int y = 0; y < target->h; ++y) {
+    const auto* in = reinterpret_cast<const std::uint32_t*>(source + static_cast<std::ptrdiff_t>(y) * sourceStride);
+    auto* out = reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(target->pixels) +
+                                                 static_cast<std::ptrdiff_t>(y) * target->pitch);
+    for (int x = 0; x < target->w; ++x) {
+      const std::uint32_t pixel = in[x];
+      const std::uint32_t alpha = pixel >> 24;
+      if (alpha == 0 || alpha == 255) {
+        out[x] = alpha == 0 ? 0u : pixel;
+        continue;
+      }
+      const auto channel = [&](int shift) {
+        const std::uint32_t value = (pixel >> shift) & 0xffu;
+        return std::min<std::uint32_t>(255u, (value * 255u + alpha / 2u) / alpha) << shift;
+      };
+      out[x] = (alpha << 24) | channel(16) | channel(8) | channel(0);
+    }
+  }
+}
+
+}  // namespace
+
+SpriteCache::SpriteCache(RenderDevice& device, std::filesystem::path resourcesRoot)
+    : device_(device), root_(std::move(resourcesRoot)) {}
+
+SpriteCache::~SpriteCache() = default;
+
+int SpriteCache::SizeBucket(float pixels) {
+  const int wanted = static_cast<int>(std::ceil(std::max(pixels, 1.0f)));
+  if (wanted <= 8) return 8;
+  int power = 1;
+  while (power * 2 <= wanted) power *= 2;
+  const int step = power / 4;
+  return std::min(kMaxRasterSide, (wanted + step - 1) / step * step);
+}
+
+SpriteCache::Entry& SpriteCache::Load(const std::string& path) {
+  if (auto found = entries_.find(path); found != entries_.end()) return *found->second;
+  auto entry = std::make_unique<Entry>();
+  entry->sprite.path = path;
+  std::string failure;
+  if (!IsConfinedRelativePath(path)) {
+    failure = "the path must be relative to the resources folder and stay inside it";
+  } else {
+    const std::filesystem::path file = root_ / path;
+    GError* error = nullptr;
+    entry->handle = rsvg_handle_new_from_file(file.c_str(), &error);
+    if (entry->handle == nullptr) {
+      failure = error != nullptr ? error->message : "unreadable file";
+      if (error != nullptr) g_error_free(error);
+    } else if (!IntrinsicSize(entry->handle, entry->sprite.pixelWidth, entry->sprite.pixelHeight)) {
+      entry->sprite.pixelWidth = kFallbackSvgSide;
+      entry->sprite.pixelHeight = kFallbackSvgSide;
+    }
+  }
+  if (failure.empty()) {
+    entry->sprite.loaded = true;
+  } else {
+    if (entry->handle != nullptr) {
+      g_object_unref(entry->handle);
+      entry->handle = nullptr;
+    }
+    entry->sprite.pixelWidth = kFallbackSvgSide;
+    entry->sprite.pixelHeight = kFallbackSvgSide;
+    log::Warning("Sprite '" + path + "' could not be loaded from '" + (root_ / path).string() + "' (" + failure +
+                 "); drawing a placeholder");
+  }
+  return *entries_.emplace(path, std::move(entry)).first->second;
+}
+
+const Sprite& SpriteCache::GetSprite(const std::string& path) { return Load(path).sprite; }
+
+void SpriteCache::SetMetadata(const std::string& path, float pivotX, float pivotY, float pixelsPerUnit) {
+  Sprite& sprite = Load(path).sprite;
+  sprite.pivotX = pivotX;
+  sprite.pivotY = pivotY;
+  if (pixelsPerUnit > 0.0f) sprite.pixelsPerUnit = pixelsPerUnit;
+}
+
+const Texture& SpriteCache::Placeholder() {
+  if (!placeholder_) {
+    constexpr int kSide = 16;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr) throw RenderDeviceError(std::string("cannot make the sprite placeholder: ") + SDL_GetError());
+    for (int y = 0; y < kSide; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(surface->pixels) + y * surface->pitch);
+      for (int x = 0; x < kSide; ++x) row[x] = ((x / 4 + y / 4) % 2 == 0) ? 0xffff00ffu : 0xff000000u;
+    }
+    placeholder_.emplace(device_.CreateTexture(surface, false));
+    SDL_FreeSurface(surface);
+  }
+  return *placeholder_;
+}
+
+const Texture& SpriteCache::TextureFor(const std::string& path, float drawnWidth, float drawnHeight) {
+  Entry& entry = Load(path);
+  if (!entry.sprite.loaded) return Placeholder();
+  const Sprite& sprite = entry.sprite;
+  // Rasterise so that the longer side matches what is drawn, keeping the SVG's aspect.
+  const float scale = std::max(std::fabs(drawnWidth) / sprite.pixelWidth, std::fabs(drawnHeight) / sprite.pixelHeight);
+  const bool wide = sprite.pixelWidth >= sprite.pixelHeight;
+  const int longSide = SizeBucket(scale * std::max(sprite.pixelWidth, sprite.pixelHeight));
+  if (auto found = entry.rasters.find(longSide); found != entry.rasters.end()) return found->second;
+
+  const float aspect = wide ? sprite.pixelHeight / sprite.pixelWidth : sprite.pixelWidth / sprite.pixelHeight;
+  const int shortSide = std::max(1, static_cast<int>(std::ceil(longSide * aspect)));
+  const int width = wide ? longSide : shortSide;
+  const int height = wide ? shortSide : longSide;
+
+  cairo_surface_t* canvas = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  cairo_t* cr = cairo_create(canvas);
+  const RsvgRectangle viewport{0.0, 0.0, static_cast<double>(width), static_cast<double>(height)};
+  GError* error = nullptr;
+  const bool rendered = rsvg_handle_render_document(entry.handle, cr, &viewport, &error) != FALSE;
+  cairo_destroy(cr);
+  if (!rendered) {
+    log::Warning("Sprite '" + path + "' could not be drawn (" + (error != nullptr ? error->message : "unknown error") +
+                 "); drawing a placeholder");
+    if (error != nullptr) g_error_free(error);
+    cairo_surface_destroy(canvas);
+    entry.sprite.loaded = false;
+    return Placeholder();
+  }
+  cairo_surface_flush(canvas);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (surface == nullptr) {
+    cairo_surface_destroy(canvas);
+    throw RenderDeviceError("cannot allocate a " + std::to_string(width) + " x " + std::to_string(height) +
+                            " raster for sprite '" + path + "'");
+  }
+  CopyUnpremultiplied(cairo_image_surface_get_data(canvas), cairo_image_surface_get_stride(canvas), surface);
+  cairo_surface_destroy(canvas);
+  Texture texture = device_.CreateTexture(surface);
+  SDL_FreeSurface(surface);
+  ++rasterCount_;
+  return entry.rasters.emplace(longSide, std::move(texture)).first->second;
+}
+
+void SpriteCache::Draw(const std::string& path, const TexturedQuad& quad) {
+  const float scale = device_.OutputScale();
+  const Texture& texture =
+      TextureFor(path, quad.width * std::fabs(quad.scaleX) * scale, quad.height * std::fabs(quad.scaleY) * scale);
+  device_.DrawTexture(texture, quad);
+}
+
+}  // namespace engine

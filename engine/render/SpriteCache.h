@@ -1,0 +1,61 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "engine/render/RenderTypes.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+class RenderDevice;
+
+// SVG sprites under the resources folder, rasterised by librsvg at the size they are
+// drawn and kept as textures of one RenderDevice (which must outlive the cache).
+//
+// Raster sizes are rounded up to a size bucket (at most a quarter above the drawn size),
+// so a sprite that tweens its scale re-rasterises only a few times. A missing or broken
+// file draws a magenta and black checker and logs one warning naming it, once per path.
+// Main thread only.
+class SpriteCache {
+ public:
+  explicit SpriteCache(RenderDevice& device, std::filesystem::path resourcesRoot = VANTARO_SOURCE_RESOURCES);
+  ~SpriteCache();
+  SpriteCache(const SpriteCache&) = delete;
+  SpriteCache& operator=(const SpriteCache&) = delete;
+
+  // The sprite's metadata, loading the file on first use. Paths are relative to the
+  // resources folder; absolute paths or ones with ".." are refused like missing files.
+  [[nodiscard]] const Sprite& GetSprite(const std::string& path);
+  // Overrides the default pivot and scale of a sprite (as its import settings would).
+  void SetMetadata(const std::string& path, float pivotX, float pivotY, float pixelsPerUnit);
+
+  // The texture for drawing `path` about `drawnWidth` × `drawnHeight` output pixels.
+  [[nodiscard]] const Texture& TextureFor(const std::string& path, float drawnWidth, float drawnHeight);
+
+  // Draws the sprite into `quad` (its width and height in logical pixels, pivot and
+  // transform as given), rasterised for the device's output scale.
+  void Draw(const std::string& path, const TexturedQuad& quad);
+
+  // The bucket a drawn size in pixels is rasterised at (exposed for tests and tools).
+  [[nodiscard]] static int SizeBucket(float pixels);
+  [[nodiscard]] int RasterCount() const noexcept { return rasterCount_; }
+
+ private:
+  struct Entry;
+  Entry& Load(const std::string& path);
+  const Texture& Placeholder();
+
+  RenderDevice& device_;
+  std::filesystem::path root_;
+  std::unordered_map<std::string, std::unique_ptr<Entry>> entries_;
+  std::optional<Texture> placeholder_;
+  int rasterCount_ = 0;
+};
+
+}  // namespace engine

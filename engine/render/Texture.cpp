@@ -1,0 +1,29 @@
+#include "engine/render/Texture.h"
+
+#include <SDL.h>
+
+#include <utility>
+
+namespace engine {
+
+Texture::Texture(SDL_Texture* texture, int width, int height) noexcept
+    : texture_(texture), width_(width), height_(height) {}
+
+Texture::~Texture() {
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+}
+
+Texture::Texture(Texture&& other) noexcept
+    : texture_(std::exchange(other.texture_, nullptr)), width_(other.width_), height_(other.height_) {}
+
+Texture& Texture::operator=(Texture&& other) noexcept {
+  if (this != &other) {
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    texture_ = std::exchange(other.texture_, nullptr);
+    width_ = other.width_;
+    height_ = other.height_;
+  }
+  return *this;
+}
+
+}  // namespace engine

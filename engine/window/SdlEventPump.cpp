@@ -1,0 +1,83 @@
+#include "engine/window/SdlEventPump.h"
+
+#include <SDL.h>
+
+#include "engine/render/RenderDevice.h"
+
+namespace engine {
+namespace {
+
+constexpr long long kMousePointer = 0;
+
+}  // namespace
+
+SdlEventPump::SdlEventPump(RenderDevice* device) : device_(device) {
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+}
+
+void SdlEventPump::Pump(InputQueue& queue) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) Translate(event, queue);
+}
+
+void SdlEventPump::Pointer(PointerPhase phase, float x, float y, long long id, InputQueue& queue) {
+  if (phase == PointerPhase::Press) {
+    if (owner_) return;
+    owner_ = id;
+  } else if (!owner_ || *owner_ != id) {
+    return;
+  }
+  if (phase == PointerPhase::Release) owner_.reset();
+  queue.Push({phase, x, y, id});
+}
+
+void SdlEventPump::Translate(const SDL_Event& event, InputQueue& queue) {
+  switch (event.type) {
+    case SDL_QUIT:
+      queue.RequestQuit();
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) queue.RequestQuit();
+      // A pointer held while the window loses focus never sees its release.
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && owner_) owner_.reset();
+      break;
+    case SDL_KEYDOWN:
+      if (event.key.repeat != 0) break;
+      if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) queue.PushBack();
+      if (event.key.keysym.sym == SDLK_F11 && device_ != nullptr) device_->ToggleFullscreen();
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      // With a logical size set, SDL already reports mouse positions on the canvas.
+      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+      Pointer(event.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Press : PointerPhase::Release,
+              static_cast<float>(event.button.x), static_cast<float>(event.button.y), kMousePointer, queue);
+      break;
+    case SDL_MOUSEMOTION:
+      if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+      Pointer(PointerPhase::Move, static_cast<float>(event.motion.x), static_cast<float>(event.motion.y),
+              kMousePointer, queue);
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION: {
+      if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+      // Finger positions are normalised to the canvas (SDL maps them through the
+      // logical size); scale them to logical pixels.
+      const float width = device_ != nullptr ? static_cast<float>(device_->LogicalWidth()) : 1.0f;
+      const float height = device_ != nullptr ? static_cast<float>(device_->LogicalHeight()) : 1.0f;
+      const PointerPhase phase = event.type == SDL_FINGERDOWN ? PointerPhase::Press
+                                 : event.type == SDL_FINGERUP ? PointerPhase::Release
+                                                              : PointerPhase::Move;
+      Pointer(phase, event.tfinger.x * width, event.tfinger.y * height, static_cast<long long>(event.tfinger.fingerId) + 1,
+              queue);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+}  // namespace engine
