@@ -1,0 +1,194 @@
+#include "engine/scene/GameObject.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Ref.h"
+#include "tests/engine/support/Recorder.h"
+
+namespace {
+
+using enginetest::Filter;
+using enginetest::Recorder;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class GameObjectTest : public ::testing::Test {
+ protected:
+  std::vector<std::string> journal_;  // outlives the engine, whose teardown still reports
+  engine::Engine engine_;
+};
+
+TEST_F(GameObjectTest, LifecycleRunsInOrderAcrossFramesAndDestruction) {
+  engine::GameObject* object = engine::GameObject::Create("Hero");
+  object->AddComponent<Recorder>(journal_, "a");
+  EXPECT_THAT(journal_, ElementsAre("a.Awake", "a.OnEnable"));
+
+  journal_.clear();
+  engine_.StepFrame();  // 1/60 s: no fixed step yet
+  EXPECT_THAT(journal_, ElementsAre("a.Start", "a.Update", "a.LateUpdate"));
+
+  journal_.clear();
+  engine_.StepFrame();  // accumulated 2/60 s > 0.02 s: one fixed step
+  EXPECT_THAT(journal_, ElementsAre("a.FixedUpdate", "a.Update", "a.LateUpdate"));
+
+  journal_.clear();
+  engine::Destroy(object);
+  EXPECT_THAT(journal_, IsEmpty()) << "OnDisable/OnDestroy wait for the end of the frame";
+  engine_.StepFrame();
+  EXPECT_THAT(journal_, ElementsAre("a.OnDisable", "a.OnDestroy"));
+}
+
+TEST_F(GameObjectTest, InactiveObjectWakesOnlyWhenActivatedAndDeactivationDisables) {
+  engine::GameObject* parent = engine::GameObject::Create("Parent");
+  parent->SetActive(false);
+  engine::GameObject* child = engine::GameObject::Create("Child", parent);
+  child->AddComponent<Recorder>(journal_, "c");
+  engine_.StepFrame();
+  EXPECT_THAT(journal_, IsEmpty());
+  EXPECT_TRUE(child->activeSelf());
+  EXPECT_FALSE(child->activeInHierarchy());
+
+  parent->SetActive(true);
+  EXPECT_THAT(journal_, ElementsAre("c.Awake", "c.OnEnable"));
+  parent->SetActive(false);
+  parent->SetActive(true);
+  engine_.StepFrame();
+  EXPECT_THAT(journal_, ElementsAre("c.Awake", "c.OnEnable", "c.OnDisable", "c.OnEnable", "c.Start",
+                                    "c.FixedUpdate", "c.Update", "c.LateUpdate"));
+}
+
+TEST_F(GameObjectTest, DisabledComponentIsAwokenButNotUpdated) {
+  engine::GameObject* object = engine::GameObject::Create("Hero");
+  auto* recorder = object->AddComponent<Recorder>(journal_, "a");
+  recorder->SetEnabled(false);
+  engine_.StepFrames(3);
+  EXPECT_THAT(journal_, ElementsAre("a.Awake", "a.OnEnable", "a.OnDisable"));
+  EXPECT_FALSE(recorder->isActiveAndEnabled());
+}
+
+// Adds a recorder to its own object during Update, once.
+class Spawner : public engine::Component {
+ public:
+  explicit Spawner(std::vector<std::string>& journal) : journal_(journal) {}
+
+ protected:
+  void Update() override {
+    if (spawned_) return;
+    spawned_ = true;
+    gameObject()->AddComponent<Recorder>(journal_, "late");
+  }
+
+ private:
+  std::vector<std::string>& journal_;
+  bool spawned_ = false;
+};
+
+TEST_F(GameObjectTest, ComponentAddedDuringUpdateStartsNextFrame) {
+  engine::GameObject::Create("Spawner")->AddComponent<Spawner>(journal_);
+  engine_.StepFrame();
+  EXPECT_THAT(Filter(journal_, "late"), ElementsAre("late.Awake", "late.OnEnable"))
+      << "no Start, Update or LateUpdate in the frame it was added";
+  journal_.clear();
+  engine_.StepFrame();
+  EXPECT_THAT(Filter(journal_, "late"), ElementsAre("late.Start", "late.FixedUpdate", "late.Update", "late.LateUpdate"));
+}
+
+TEST_F(GameObjectTest, DestroyedObjectReadsDestroyedAtOnceAndIsFreedAtEndOfFrame) {
+  engine::GameObject* parent = engine::GameObject::Create("Board");
+  engine::GameObject* child = engine::GameObject::Create("Piece", parent);
+  auto* recorder = child->AddComponent<Recorder>(journal_, "p");
+  engine::Ref<engine::GameObject> parentRef = parent;
+  engine::Ref<engine::GameObject> childRef = child;
+  engine::Ref<Recorder> recorderRef = recorder;
+  ASSERT_TRUE(childRef);
+  EXPECT_EQ(recorderRef.get(), recorder);
+
+  engine::Destroy(parent);
+  EXPECT_FALSE(parentRef);
+  EXPECT_FALSE(childRef) << "children go with their parent";
+  EXPECT_FALSE(recorderRef);
+  EXPECT_TRUE(child->IsDestroyed());
+  EXPECT_EQ(parent->transform()->childCount(), 1) << "still listed until the end of the frame";
+  EXPECT_EQ(engine::GameObject::Find("Piece"), nullptr);
+  EXPECT_EQ(engine_.world().ObjectCount(), 2u);
+
+  engine_.StepFrame();
+  EXPECT_EQ(engine_.world().ObjectCount(), 0u);
+  EXPECT_THAT(journal_, ElementsAre("p.Awake", "p.OnEnable", "p.OnDisable", "p.OnDestroy"));
+  engine::Destroy(parentRef.get());  // null: nothing happens
+}
+
+TEST_F(GameObjectTest, DestroyingOneComponentKeepsTheObject) {
+  engine::GameObject* object = engine::GameObject::Create("Hero");
+  auto* first = object->AddComponent<Recorder>(journal_, "first");
+  object->AddComponent<Recorder>(journal_, "second");
+  engine::Destroy(first);
+  EXPECT_NE(object->GetComponent<Recorder>(), first);
+  engine_.StepFrame();
+  EXPECT_EQ(object->GetComponents<Recorder>().size(), 1u);
+  EXPECT_THAT(Filter(journal_, "first"), ElementsAre("first.Awake", "first.OnEnable", "first.OnDisable",
+                                                     "first.OnDestroy"));
+  EXPECT_THAT(Filter(journal_, "second"), ElementsAre("second.Awake", "second.OnEnable", "second.Start",
+                                                      "second.Update", "second.LateUpdate"))
+      << "the surviving component keeps running";
+
+  engine::log::Capture capture;
+  engine::Destroy(object->transform());
+  EXPECT_TRUE(capture.Contains("Transform")) << "the Transform cannot be destroyed alone";
+  EXPECT_FALSE(object->IsDestroyed());
+}
+
+TEST_F(GameObjectTest, DelayedDestroyWaitsForGameTime) {
+  engine::GameObject* effect = engine::GameObject::Create("Effect");
+  engine::Ref<engine::GameObject> ref = effect;
+  engine::Destroy(effect, 1.0f);
+  engine_.StepFrames(59);
+  EXPECT_TRUE(ref);
+  engine_.StepFrame();
+  EXPECT_FALSE(ref);
+}
+
+TEST_F(GameObjectTest, FindReturnsFirstActiveByCreationOrder) {
+  engine::GameObject* first = engine::GameObject::Create("Canvas");
+  engine::GameObject* second = engine::GameObject::Create("Canvas");
+  EXPECT_EQ(engine::GameObject::Find("Canvas"), first);
+  first->SetActive(false);
+  EXPECT_EQ(engine::GameObject::Find("Canvas"), second);
+  engine::Destroy(second);
+  EXPECT_EQ(engine::GameObject::Find("Canvas"), nullptr);
+  EXPECT_EQ(engine::GameObject::Find("Nobody"), nullptr);
+}
+
+class Marker : public engine::Component {};
+
+TEST_F(GameObjectTest, ComponentLookupsInChildren) {
+  engine::GameObject* root = engine::GameObject::Create("Root");
+  engine::GameObject* a = engine::GameObject::Create("A", root);
+  engine::GameObject* b = engine::GameObject::Create("B", root);
+  engine::GameObject* deep = engine::GameObject::Create("Deep", a);
+  auto* inDeep = deep->AddComponent<Marker>();
+  auto* inB = b->AddComponent<Marker>();
+  EXPECT_EQ(root->GetComponent<Marker>(), nullptr);
+  EXPECT_EQ(root->GetComponentInChildren<Marker>(), inDeep) << "depth first, in child order";
+  EXPECT_THAT(root->GetComponentsInChildren<Marker>(), ElementsAre(inDeep, inB));
+  EXPECT_EQ(deep->GetComponentInParent<engine::Transform>(), deep->transform());
+
+  a->SetActive(false);
+  EXPECT_EQ(root->GetComponentInChildren<Marker>(), inB);
+  EXPECT_EQ(root->GetComponentInChildren<Marker>(true), inDeep);
+}
+
+TEST_F(GameObjectTest, SecondEngineIsRefused) {
+  EXPECT_THROW(engine::Engine second, std::logic_error);
+  EXPECT_EQ(engine::Engine::Current(), &engine_);
+}
+
+TEST(GameObjectNoEngineTest, CreateThrowsWithoutEngine) {
+  EXPECT_THROW(engine::GameObject::Create("Orphan"), std::logic_error);
+  EXPECT_EQ(engine::GameObject::Find("Orphan"), nullptr);
+}
+
+}  // namespace
