@@ -28,7 +28,7 @@ void BM_HeadlessFrameOf200SpritesAnd50UiElements(benchmark::State& state) {
       quad.width = 68.0f;
       quad.height = 68.0f;
       quad.rotationDegrees = (i % 7 == 0) ? 15.0f : 0.0f;
-      quad.tint = (i % 5 == 0) ? engine::Color{255, 255, 255, 160} : engine::colors::kWhite;
+      quad.tint = (i % 5 == 0) ? engine::Rgba8{255, 255, 255, 160} : engine::colors::kWhite;
       sprites.Draw(paths[i % 3], quad);
     }
     for (int i = 0; i < 25; ++i) {

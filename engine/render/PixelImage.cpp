@@ -8,7 +8,7 @@
 
 namespace engine {
 
-Color PixelImage::At(int x, int y) const {
+Rgba8 PixelImage::At(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) {
     throw std::out_of_range("pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is outside a " +
                             std::to_string(width) + " x " + std::to_string(height) + " image");

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "engine/render/Color.h"
+#include "engine/render/Rgba8.h"
 
 namespace engine {
 
@@ -16,7 +16,7 @@ struct PixelImage {
   std::vector<std::uint8_t> rgba;
 
   // Out-of-range coordinates are a caller error and throw std::out_of_range.
-  [[nodiscard]] Color At(int x, int y) const;
+  [[nodiscard]] Rgba8 At(int x, int y) const;
 };
 
 // Writes the image as an 8-bit RGBA PNG. Throws std::runtime_error naming the path on

@@ -141,7 +141,7 @@ RenderDevice::LogicalPoint RenderDevice::WindowToLogical(float windowX, float wi
   return {x, y};
 }
 
-void RenderDevice::Clear(Color color) {
+void RenderDevice::Clear(Rgba8 color) {
   SetClip(std::nullopt);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
@@ -201,7 +201,7 @@ void RenderDevice::DrawTexture(const Texture& texture, const TexturedQuad& quad)
                     static_cast<SDL_RendererFlip>(flip));
 }
 
-void RenderDevice::FillRect(const PixelRect& rect, Color color, const std::optional<PixelRect>& clip) {
+void RenderDevice::FillRect(const PixelRect& rect, Rgba8 color, const std::optional<PixelRect>& clip) {
   if (color.a == 0 || rect.width <= 0.0f || rect.height <= 0.0f) return;
   SetClip(clip);
   SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
@@ -209,7 +209,7 @@ void RenderDevice::FillRect(const PixelRect& rect, Color color, const std::optio
   SDL_RenderFillRectF(renderer_, &area);
 }
 
-void RenderDevice::OutlineRect(const PixelRect& rect, Color color, float thickness,
+void RenderDevice::OutlineRect(const PixelRect& rect, Rgba8 color, float thickness,
                                const std::optional<PixelRect>& clip) {
   const float t = std::min({thickness, rect.width / 2.0f, rect.height / 2.0f});
   if (t <= 0.0f) return;

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/render/Color.h"
+#include "engine/render/Rgba8.h"
 #include "engine/render/PixelImage.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Texture.h"
@@ -82,11 +82,11 @@ class RenderDevice {
   [[nodiscard]] LogicalPoint WindowToLogical(float windowX, float windowY) const;
 
   // Starts a frame: the letterbox bars become black, the canvas `color`.
-  void Clear(Color color);
+  void Clear(Rgba8 color);
   void DrawTexture(const Texture& texture, const TexturedQuad& quad);
-  void FillRect(const PixelRect& rect, Color color, const std::optional<PixelRect>& clip = std::nullopt);
+  void FillRect(const PixelRect& rect, Rgba8 color, const std::optional<PixelRect>& clip = std::nullopt);
   // The outline lies inside `rect`, `thickness` logical pixels wide.
-  void OutlineRect(const PixelRect& rect, Color color, float thickness = 1.0f,
+  void OutlineRect(const PixelRect& rect, Rgba8 color, float thickness = 1.0f,
                    const std::optional<PixelRect>& clip = std::nullopt);
   // Shows the frame in the window (a no-op for the picture beyond flushing).
   void Present();

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "engine/render/Color.h"
+#include "engine/render/Rgba8.h"
 
 namespace engine {
 
@@ -51,7 +51,7 @@ struct TexturedQuad {
   float scaleY = 1.0f;
   bool flipX = false;
   bool flipY = false;
-  Color tint = colors::kWhite;
+  Rgba8 tint = colors::kWhite;
   std::optional<UvRect> source;
   std::optional<PixelRect> clip;
 };

@@ -11,7 +11,7 @@ namespace {
 
 struct NamedColor {
   std::string_view name;
-  Color color;
+  Rgba8 color;
 };
 
 // The colour names rich text has always understood, with their usual values.
@@ -34,7 +34,7 @@ enum class TagKind { Bold, Italic, Colour, Size };
 
 struct OpenTag {
   TagKind kind;
-  Color color;
+  Rgba8 color;
   int size = 0;
   int percent = 0;
 };
@@ -112,7 +112,7 @@ RunStyle StyleOf(const RunStyle& base, const std::vector<OpenTag>& open) {
 
 }  // namespace
 
-std::optional<Color> ParseColorValue(std::string_view value) {
+std::optional<Rgba8> ParseColorValue(std::string_view value) {
   if (!value.empty() && value.front() == '#') {
     const std::string_view hex = value.substr(1);
     std::array<int, 8> digits{};
@@ -124,10 +124,10 @@ std::optional<Color> ParseColorValue(std::string_view value) {
     const auto pair = [&](int i) { return static_cast<std::uint8_t>(digits[i] * 16 + digits[i + 1]); };
     const auto single = [&](int i) { return static_cast<std::uint8_t>(digits[i] * 17); };
     switch (hex.size()) {
-      case 3: return Color{single(0), single(1), single(2), 255};
-      case 4: return Color{single(0), single(1), single(2), single(3)};
-      case 6: return Color{pair(0), pair(2), pair(4), 255};
-      case 8: return Color{pair(0), pair(2), pair(4), pair(6)};
+      case 3: return Rgba8{single(0), single(1), single(2), 255};
+      case 4: return Rgba8{single(0), single(1), single(2), single(3)};
+      case 6: return Rgba8{pair(0), pair(2), pair(4), 255};
+      case 8: return Rgba8{pair(0), pair(2), pair(4), pair(6)};
       default: return std::nullopt;
     }
   }

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/render/Color.h"
+#include "engine/render/Rgba8.h"
 
 namespace engine {
 
@@ -13,7 +13,7 @@ namespace engine {
 struct RunStyle {
   bool bold = false;
   bool italic = false;
-  Color color = colors::kWhite;
+  Rgba8 color = colors::kWhite;
   int size = 24;
 
   friend bool operator==(const RunStyle&, const RunStyle&) = default;
@@ -38,6 +38,6 @@ struct TextRun {
 
 // "#RRGGBB", "#RRGGBBAA", "#RGB", "#RGBA" or a colour name (case-insensitive);
 // nullopt for anything else.
-[[nodiscard]] std::optional<Color> ParseColorValue(std::string_view value);
+[[nodiscard]] std::optional<Rgba8> ParseColorValue(std::string_view value);
 
 }  // namespace engine

@@ -357,7 +357,7 @@ const TextBlock& TextRenderer::Render(std::string_view text, const TextStyle& st
   return cache_.emplace(std::move(key), std::move(cached)).first->second->block;
 }
 
-void TextRenderer::DrawText(std::string_view text, const TextStyle& style, const PixelRect& box, bool wrap, Color tint,
+void TextRenderer::DrawText(std::string_view text, const TextStyle& style, const PixelRect& box, bool wrap, Rgba8 tint,
                             const std::optional<PixelRect>& clip) {
   const TextBlock& block = Render(text, style, wrap ? box.width : 0.0f);
   if (!block.texture) return;

@@ -41,7 +41,7 @@ struct TextStyle {
   FontFace face = FontFace::Ui;
   // Em size in logical pixels.
   int size = 24;
-  Color color = colors::kWhite;
+  Rgba8 color = colors::kWhite;
   bool bold = false;
   bool italic = false;
   bool richText = true;
@@ -94,7 +94,7 @@ class TextRenderer {
   // Draws the text inside `box`, aligned by the style, wrapped to the box's width when
   // `wrap` is set. `tint` multiplies the text's colours (its alpha fades the text).
   void DrawText(std::string_view text, const TextStyle& style, const PixelRect& box, bool wrap = true,
-                Color tint = colors::kWhite, const std::optional<PixelRect>& clip = std::nullopt);
+                Rgba8 tint = colors::kWhite, const std::optional<PixelRect>& clip = std::nullopt);
 
   [[nodiscard]] std::size_t CachedTextCount() const noexcept { return cache_.size(); }
 

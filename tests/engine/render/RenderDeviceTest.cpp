@@ -17,17 +17,17 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so
 
 namespace {
 
-constexpr engine::Color kBackground{30, 30, 40, 255};
-constexpr engine::Color kBlue{30, 100, 220, 255};
-constexpr engine::Color kGreen{40, 200, 80, 255};
-constexpr engine::Color kYellow{240, 200, 20, 255};
-constexpr engine::Color kRed{220, 20, 20, 255};
+constexpr engine::Rgba8 kBackground{30, 30, 40, 255};
+constexpr engine::Rgba8 kBlue{30, 100, 220, 255};
+constexpr engine::Rgba8 kGreen{40, 200, 80, 255};
+constexpr engine::Rgba8 kYellow{240, 200, 20, 255};
+constexpr engine::Rgba8 kRed{220, 20, 20, 255};
 
-bool Near(engine::Color a, engine::Color b, int tolerance = 24) {
+bool Near(engine::Rgba8 a, engine::Rgba8 b, int tolerance = 24) {
   return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
 
-std::string Describe(engine::Color c) {
+std::string Describe(engine::Rgba8 c) {
   return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ", " +
          std::to_string(c.a) + ")";
 }
@@ -73,7 +73,7 @@ struct Sample {
   const char* what;
   float x;
   float y;
-  engine::Color expected;
+  engine::Rgba8 expected;
 };
 
 const Sample kSamples[] = {
@@ -94,13 +94,13 @@ const Sample kSamples[] = {
 void ExpectSamples(engine::RenderDevice& device, const engine::PixelImage& image) {
   for (const Sample& sample : kSamples) {
     const auto at = device.LogicalToOutput(sample.x, sample.y);
-    const engine::Color actual = image.At(at.x, at.y);
+    const engine::Rgba8 actual = image.At(at.x, at.y);
     EXPECT_TRUE(Near(actual, sample.expected)) << sample.what << ": got " << Describe(actual) << ", expected "
                                                << Describe(sample.expected);
   }
 }
 
-int CountNear(const engine::PixelImage& image, engine::Color color, int left, int top, int right, int bottom) {
+int CountNear(const engine::PixelImage& image, engine::Rgba8 color, int left, int top, int right, int bottom) {
   int count = 0;
   for (int y = top; y < bottom; ++y) {
     for (int x = left; x < right; ++x) count += Near(image.At(x, y), color, 40) ? 1 : 0;

@@ -62,10 +62,10 @@ TEST(SpriteCacheTest, BrokenMissingOrEscapingSpriteDrawsPlaceholderAndLogsOncePe
     EXPECT_EQ(capture.Count("'" + path + "'"), 1) << path;
     // A magenta and black checker, plainly not art.
     const engine::PixelImage image = device->ReadPixels();
-    const engine::Color a = image.At(8, 8);
-    const engine::Color b = image.At(24, 8);
-    EXPECT_EQ(a, (engine::Color{255, 0, 255, 255})) << path;
-    EXPECT_EQ(b, (engine::Color{0, 0, 0, 255})) << path;
+    const engine::Rgba8 a = image.At(8, 8);
+    const engine::Rgba8 b = image.At(24, 8);
+    EXPECT_EQ(a, (engine::Rgba8{255, 0, 255, 255})) << path;
+    EXPECT_EQ(b, (engine::Rgba8{0, 0, 0, 255})) << path;
   }
   EXPECT_EQ(capture.Lines().size(), 3u);
 }

@@ -6,13 +6,13 @@
 
 namespace {
 
-using engine::Color;
+using engine::Rgba8;
 using engine::RunStyle;
 using engine::TextRun;
 
 const RunStyle kBase{false, false, {255, 255, 255, 255}, 20};
 
-RunStyle With(bool bold, bool italic, Color color = kBase.color, int size = kBase.size) {
+RunStyle With(bool bold, bool italic, Rgba8 color = kBase.color, int size = kBase.size) {
   return {bold, italic, color, size};
 }
 
@@ -22,9 +22,9 @@ struct Case {
 };
 
 TEST(RichTextTest, TagsBecomeRunsAndBadTagsStayLiteral) {
-  const Color red{255, 0, 0, 255};
-  const Color gold{255, 204, 0, 255};
-  const Color faded{16, 32, 48, 128};
+  const Rgba8 red{255, 0, 0, 255};
+  const Rgba8 gold{255, 204, 0, 255};
+  const Rgba8 faded{16, 32, 48, 128};
   const Case cases[] = {
       {"plain", {{"plain", kBase}}},
       {"", {}},
@@ -55,10 +55,10 @@ TEST(RichTextTest, TagsBecomeRunsAndBadTagsStayLiteral) {
 }
 
 TEST(RichTextTest, ColourValues) {
-  EXPECT_EQ(engine::ParseColorValue("#00FF00"), (Color{0, 255, 0, 255}));
-  EXPECT_EQ(engine::ParseColorValue("#00ff0080"), (Color{0, 255, 0, 128}));
-  EXPECT_EQ(engine::ParseColorValue("Yellow"), (Color{255, 255, 0, 255}));
-  EXPECT_EQ(engine::ParseColorValue("green"), (Color{0, 128, 0, 255}));
+  EXPECT_EQ(engine::ParseColorValue("#00FF00"), (Rgba8{0, 255, 0, 255}));
+  EXPECT_EQ(engine::ParseColorValue("#00ff0080"), (Rgba8{0, 255, 0, 128}));
+  EXPECT_EQ(engine::ParseColorValue("Yellow"), (Rgba8{255, 255, 0, 255}));
+  EXPECT_EQ(engine::ParseColorValue("green"), (Rgba8{0, 128, 0, 255}));
   EXPECT_FALSE(engine::ParseColorValue("#GG0000"));
   EXPECT_FALSE(engine::ParseColorValue("#1234567"));
   EXPECT_FALSE(engine::ParseColorValue(""));
