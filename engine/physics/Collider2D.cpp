@@ -1,0 +1,53 @@
+#include "engine/physics/Collider2D.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/Transform.h"
+
+namespace engine {
+namespace {
+
+std::vector<Collider2D*>& ColliderRegistry() {
+  static std::vector<Collider2D*> colliders;
+  return colliders;
+}
+
+}  // namespace
+
+const std::vector<Collider2D*>& Collider2D::Active() { return ColliderRegistry(); }
+
+void Collider2D::OnEnable() { ColliderRegistry().push_back(this); }
+
+void Collider2D::OnDisable() {
+  auto& colliders = ColliderRegistry();
+  colliders.erase(std::remove(colliders.begin(), colliders.end(), this), colliders.end());
+}
+
+Vec2 Collider2D::WorldScale() const {
+  const Vec3 scale = transform()->lossyScale();
+  return {std::fabs(scale.x), std::fabs(scale.y)};
+}
+
+Vec2 Collider2D::WorldCentre() const {
+  const Vec3 centre = transform()->TransformPoint(Vec3(offset.x, offset.y, 0.0f));
+  return {centre.x, centre.y};
+}
+
+bool BoxCollider2D::ContainsWorldPoint(Vec2 point) const {
+  const Vec2 centre = WorldCentre();
+  const Vec2 scale = WorldScale();
+  return std::fabs(point.x - centre.x) <= 0.5f * size.x * scale.x &&
+         std::fabs(point.y - centre.y) <= 0.5f * size.y * scale.y;
+}
+
+bool CircleCollider2D::ContainsWorldPoint(Vec2 point) const {
+  const Vec2 centre = WorldCentre();
+  const Vec2 scale = WorldScale();
+  const float r = radius * std::max(scale.x, scale.y);
+  const float dx = point.x - centre.x;
+  const float dy = point.y - centre.y;
+  return dx * dx + dy * dy <= r * r;
+}
+
+}  // namespace engine
