@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -32,6 +33,7 @@ TweenManager::~TweenManager() { currentManager = nullptr; }
 TweenManager* TweenManager::Current() noexcept { return currentManager; }
 
 TweenHandle TweenManager::Create(GameObject* object, Kind kind, float duration) {
+  RequireMainThread("Tweens");
   if (object == nullptr && kind != Kind::Value) {
     log::Error("Tween: refused a tween without an object to animate");
     return {};

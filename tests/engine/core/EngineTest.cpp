@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "engine/routine/Wait.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/SimulatedClock.h"
@@ -113,6 +115,25 @@ TEST(EngineTest, TimeResetsWithEachEngine) {
   EXPECT_EQ(engine::Time::frameCount(), 0);
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
   EXPECT_DOUBLE_EQ(engine::Time::time(), 0.0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EngineThreadTest, SceneWorkOffTheMainThreadIsRefused) {
+  engine::Engine engine;
+  std::string error;
+  std::thread worker([&] {
+    try {
+      engine::GameObject::Create("FromHostThread");
+    } catch (const std::logic_error& e) {
+      error = e.what();
+    }
+  });
+  worker.join();
+  EXPECT_EQ(error, "GameObject::Create called off the main thread; queue the work to the main thread");
+  EXPECT_EQ(engine.world().ObjectCount(), 0u);
 }
 
 }  // namespace

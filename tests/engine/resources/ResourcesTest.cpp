@@ -67,7 +67,11 @@ TEST_F(ResourcesTest, MissingTemplateLogsOneNotFoundLine) {
   EXPECT_EQ(capture.Count("template not found: 'Prefabs/items/nothing'"), 2);
   EXPECT_EQ(engine_.world().ObjectCount(), 0u);
 
-  engine::Resources::RegisterTemplate("A", [](engine::GameObject&) {});
+  engine::Resources::RegisterTemplate("A", [](engine::GameObject& root) { root.AddComponent<NeedsSibling>(); });
+  engine::GameObject* dying = engine::GameObject::Create("Dying");
+  engine::Destroy(dying);
+  EXPECT_EQ(engine::Resources::Instantiate("A", dying), nullptr);
+  EXPECT_TRUE(capture.Contains("not instantiating 'A' under destroyed object 'Dying'"));
   EXPECT_THROW(engine::Resources::RegisterTemplate("A", [](engine::GameObject&) {}), std::logic_error);
   EXPECT_THROW(engine::Resources::RegisterTemplate("", [](engine::GameObject&) {}), std::invalid_argument);
 }
