@@ -80,7 +80,8 @@ bool World::Invoke(Component& component, void (Component::*callback)(), const ch
 Component* World::Attach(GameObject& object, std::unique_ptr<Component> component) {
   RequireMainThread("AddComponent");
   if (object.IsDestroyed()) {
-    log::Error("AddComponent: refused " + ReadableTypeName(typeid(*component)) + " on destroyed object '" +
+    const Component& refused = *component;
+    log::Error("AddComponent: refused " + ReadableTypeName(typeid(refused)) + " on destroyed object '" +
                object.name() + "'");
     return nullptr;
   }
