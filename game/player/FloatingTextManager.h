@@ -18,8 +18,9 @@ namespace game {
 //
 // Show logs and remembers every message (the last kRecentLimit, oldest first) so that the
 // game and its tests can see what the player was told, also with no engine running. With
-// an engine running, the message also appears on screen: a "FloatingText" item on the
-// manager's top overlay that rises kRiseDistance canvas units and fades out over its last
+// an engine running, each message also gets a "FloatingText" item under the manager's
+// object "FloatingTextCanvas" (the top overlay; its background and text widgets join it with
+// the UI layer), placed in canvas units, that rises kRiseDistance canvas units and fades out over its last
 // 45 % within kDisplayDuration seconds of real time (a paused game clock does not hold it),
 // then is destroyed. Several toasts animate independently. The manager object is created
 // on first use and survives scene loads. An empty message shows nothing. Main thread only.

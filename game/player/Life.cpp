@@ -36,38 +36,31 @@ void Life::OnDisable() {
 void Life::Start() {
   if (!countdown_) return;
   countdown_->Start();
-  ShowLabels();
 }
 
 void Life::Update() {
   if (!countdown_) return;
   countdown_->Tick(engine::Time::unscaledDeltaTime());
-  ShowLabels();
 }
 
 bool Life::CheckRecoveryTime() {
   if (!countdown_) return false;
-  const bool running = countdown_->CheckRecoveryTime();
-  ShowLabels();
-  return running;
+  return countdown_->CheckRecoveryTime();
 }
 
 void Life::CalculateTimer(float duration) {
   if (!countdown_) return;
   countdown_->CalculateTimer(duration);
-  ShowLabels();
 }
 
 void Life::AddLife(int count) {
   if (!countdown_) return;
   countdown_->AddLife(count);
-  ShowLabels();
 }
 
 void Life::ReduceLife(int count) {
   if (!countdown_) return;
   countdown_->ReduceLife(count);
-  ShowLabels();
 }
 
 void Life::OnPauseChanged(bool paused) {
@@ -76,7 +69,5 @@ void Life::OnPauseChanged(bool paused) {
   if (paused || !countdown_) return;
   countdown_->OnAppResumed();
 }
-
-void Life::ShowLabels() {}
 
 }  // namespace game

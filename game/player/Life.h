@@ -31,7 +31,8 @@ class Life : public engine::Component {
   // Spends `count` lives (a level is starting); negative counts spend nothing.
   void ReduceLife(int count);
 
-  // The rules and the label texts; null before Awake or when there is no Configuration.
+  // The rules and the texts of the two labels (lifeText, timerText), refreshed by every
+  // operation and every frame; null before Awake or when there is no Configuration.
   [[nodiscard]] LifeCountdown* Countdown() noexcept { return countdown_.get(); }
 
  protected:
@@ -43,7 +44,6 @@ class Life : public engine::Component {
 
  private:
   void OnPauseChanged(bool paused);
-  void ShowLabels();
 
   std::unique_ptr<LifeCountdown> countdown_;
   engine::SubscriptionId pauseSubscription_ = 0;

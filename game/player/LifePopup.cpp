@@ -22,7 +22,6 @@ void LifePopup::Awake() {
 void LifePopup::OnEnable() {
   if (!offer_) return;
   offer_->Open();
-  ShowOffer();
 }
 
 void LifePopup::RecoveryButtonClick() {
@@ -46,7 +45,5 @@ void LifePopup::RecoveryButtonClick() {
 }
 
 void LifePopup::Close() { engine::Destroy(gameObject()); }
-
-void LifePopup::ShowOffer() {}
 
 }  // namespace game

@@ -32,8 +32,6 @@ class LifePopup : public engine::Component {
   void OnEnable() override;
 
  private:
-  void ShowOffer();
-
   std::unique_ptr<LifeRefillOffer> offer_;
 };
 
