@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/render/RenderDevice.h"
+#include "engine/ui/InputField.h"
 
 namespace engine {
 namespace {
@@ -43,9 +44,24 @@ void SdlEventPump::Translate(const SDL_Event& event, InputQueue& queue) {
       // A pointer held while the window loses focus never sees its release.
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && owner_) owner_.reset();
       break;
+    case SDL_TEXTINPUT:
+      InputField::SubmitTextInput(event.text.text);
+      break;
     case SDL_KEYDOWN:
+      // Held backspace repeats, as it does in any text box.
+      if (event.key.keysym.sym == SDLK_BACKSPACE) InputField::SubmitKey(InputField::InputKey::Backspace);
       if (event.key.repeat != 0) break;
-      if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) queue.PushBack();
+      if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) {
+        InputField::SubmitKey(InputField::InputKey::Submit);
+      }
+      if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
+        // While a text field is being edited, back only ends the editing.
+        if (InputField::focused() != nullptr) {
+          InputField::SubmitKey(InputField::InputKey::Cancel);
+        } else {
+          queue.PushBack();
+        }
+      }
       if (event.key.keysym.sym == SDLK_F11 && device_ != nullptr) device_->ToggleFullscreen();
       break;
     case SDL_MOUSEBUTTONDOWN:
