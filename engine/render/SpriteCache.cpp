@@ -18,6 +18,8 @@ struct SpriteCache::Entry {
   RsvgHandle* handle = nullptr;
   // Keyed by the raster size of the sprite's longer side.
   std::map<int, Texture> rasters;
+  // How often each exact size was asked for; see TextureFor.
+  std::map<int, int> exactRequests;
 
   Entry() = default;
   Entry(const Entry&) = delete;
@@ -30,6 +32,10 @@ struct SpriteCache::Entry {
 namespace {
 
 constexpr int kMaxRasterSide = 4096;
+// A size asked for this many times is a resting size and gets a raster of its own.
+constexpr int kRequestsForExactRaster = 3;
+// Sizes passed through while animating are forgotten beyond this many.
+constexpr std::size_t kMaxTrackedSizes = 64;
 constexpr float kFallbackSvgSide = 100.0f;
 
 bool IsConfinedRelativePath(const std::filesystem::path& path) {
@@ -159,9 +165,17 @@ const Texture& SpriteCache::TextureFor(const std::string& path, float drawnWidth
   const Sprite& sprite = entry.sprite;
   // Rasterise so that the longer side matches what is drawn, keeping the SVG's aspect.
   const float scale = std::max(std::fabs(drawnWidth) / sprite.pixelWidth, std::fabs(drawnHeight) / sprite.pixelHeight);
-  const bool wide = sprite.pixelWidth >= sprite.pixelHeight;
-  const int longSide = SizeBucket(scale * std::max(sprite.pixelWidth, sprite.pixelHeight));
+  const float drawnLongSide = scale * std::max(sprite.pixelWidth, sprite.pixelHeight);
+  // A sprite drawn at the size of its raster blits without scaling, several times faster
+  // on the CPU renderer and sharper. Sizes in flux (a tweened scale) would rasterise every
+  // frame, so they share size buckets until the same size keeps coming back.
+  const int exactSide = std::clamp(static_cast<int>(std::lround(drawnLongSide)), 1, kMaxRasterSide);
+  if (auto found = entry.rasters.find(exactSide); found != entry.rasters.end()) return found->second;
+  if (entry.exactRequests.size() >= kMaxTrackedSizes) entry.exactRequests.clear();
+  const bool resting = ++entry.exactRequests[exactSide] >= kRequestsForExactRaster;
+  const int longSide = resting ? exactSide : SizeBucket(drawnLongSide);
   if (auto found = entry.rasters.find(longSide); found != entry.rasters.end()) return found->second;
+  const bool wide = sprite.pixelWidth >= sprite.pixelHeight;
 
   const float aspect = wide ? sprite.pixelHeight / sprite.pixelWidth : sprite.pixelWidth / sprite.pixelHeight;
   const int shortSide = std::max(1, static_cast<int>(std::ceil(longSide * aspect)));
