@@ -1,9 +1,10 @@
-#include <cstdio>
-#include <string_view>
+#include <iostream>
+#include <string>
+#include <vector>
 
-#include "app/AppInfo.h"
+#include "app/AppCommands.h"
 
 int main(int argc, char** argv) {
-  std::printf("%.*s\n", static_cast<int>(app::kGameName.size()), app::kGameName.data());
-  return 0;
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  return app::RunApp(args, std::cout, std::cerr);
 }

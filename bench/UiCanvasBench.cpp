@@ -50,7 +50,7 @@ void BM_HeadlessCanvasOf50UiElements(benchmark::State& state) {
   engine.StepFrame();
   for (auto _ : state) {
     device->Clear({30, 30, 40, 255});
-    engine::DrawScreenOverlays(*device);
+    engine::ScreenOverlay::DrawAll(*device);
     device->Present();
     benchmark::DoNotOptimize(device.get());
   }

@@ -1,33 +1,44 @@
 #include "engine/input/PointerInterceptor.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace engine {
 namespace {
 
-std::vector<PointerInterceptor*>& Registered() {
+std::vector<PointerInterceptor*>& InterceptorRegistry() {
   static std::vector<PointerInterceptor*> interceptors;
   return interceptors;
 }
 
 }  // namespace
 
-void RegisterPointerInterceptor(PointerInterceptor* interceptor) {
-  if (interceptor == nullptr) return;
-  auto& all = Registered();
-  if (std::find(all.begin(), all.end(), interceptor) == all.end()) all.push_back(interceptor);
+PointerInterceptor::~PointerInterceptor() { Unregister(this); }
+
+void PointerInterceptor::Register(PointerInterceptor* interceptor) {
+  auto& interceptors = InterceptorRegistry();
+  if (interceptor == nullptr ||
+      std::find(interceptors.begin(), interceptors.end(), interceptor) != interceptors.end()) {
+    return;
+  }
+  interceptors.push_back(interceptor);
 }
 
-void UnregisterPointerInterceptor(PointerInterceptor* interceptor) {
-  auto& all = Registered();
-  all.erase(std::remove(all.begin(), all.end(), interceptor), all.end());
+void PointerInterceptor::Unregister(PointerInterceptor* interceptor) {
+  auto& interceptors = InterceptorRegistry();
+  interceptors.erase(std::remove(interceptors.begin(), interceptors.end(), interceptor), interceptors.end());
 }
 
-bool PointerInterceptorsWant(Vec2 screenPoint) {
-  // A copy: an interceptor may unregister itself while answering.
-  const std::vector<PointerInterceptor*> all = Registered();
-  return std::any_of(all.begin(), all.end(), [&](PointerInterceptor* i) { return i->WantsPointer(screenPoint); });
+const std::vector<PointerInterceptor*>& PointerInterceptor::Registered() { return InterceptorRegistry(); }
+
+bool PointerInterceptor::AnyWants(Vec2 screen) {
+  // A copy: an interceptor may unregister itself (or another) while answering.
+  const std::vector<PointerInterceptor*> interceptors = InterceptorRegistry();
+  for (PointerInterceptor* interceptor : interceptors) {
+    const auto& live = InterceptorRegistry();
+    if (std::find(live.begin(), live.end(), interceptor) == live.end()) continue;
+    if (interceptor->WantsPointer(screen)) return true;
+  }
+  return false;
 }
 
 }  // namespace engine

@@ -1,25 +1,31 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Math.h"
 
 namespace engine {
 
-// Something in screen space that takes the pointer before the world does (the UI event
-// system). The world's touch routing asks every registered interceptor about a press;
-// when one wants it, the press (and the moves and release that follow it) never reach
-// the world's colliders. Main thread only.
+// Lets screen-space UI take a pointer before the world sees it. Input asks every
+// registered interceptor once per press, in the frame's input poll (before any Update),
+// with the press point in logical screen pixels; when one answers true the press is
+// over the UI (Input::IsPointerOverUI) and the world's hit test is skipped. WantsPointer
+// should only answer the question (is a raycast target under this point); the UI reacts
+// to the press in its own update. Registration as for ScreenOverlay. Main thread only.
 class PointerInterceptor {
  public:
-  virtual ~PointerInterceptor() = default;
-  // `screenPoint` in logical screen pixels, origin top-left, y down.
-  virtual bool WantsPointer(Vec2 screenPoint) = 0;
+  PointerInterceptor() = default;
+  virtual ~PointerInterceptor();
+  PointerInterceptor(const PointerInterceptor&) = delete;
+  PointerInterceptor& operator=(const PointerInterceptor&) = delete;
+
+  [[nodiscard]] virtual bool WantsPointer(Vec2 screen) = 0;
+
+  static void Register(PointerInterceptor* interceptor);
+  static void Unregister(PointerInterceptor* interceptor);
+  [[nodiscard]] static const std::vector<PointerInterceptor*>& Registered();
+  // True when any registered interceptor wants a press at this point.
+  [[nodiscard]] static bool AnyWants(Vec2 screen);
 };
-
-// Registering twice is harmless; an interceptor must unregister before it is destroyed.
-void RegisterPointerInterceptor(PointerInterceptor*);
-void UnregisterPointerInterceptor(PointerInterceptor*);
-
-// True when any registered interceptor wants a press at the point.
-[[nodiscard]] bool PointerInterceptorsWant(Vec2 screenPoint);
 
 }  // namespace engine

@@ -64,6 +64,7 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(const WindowOptions& 
   }
   if (device->renderer_ == nullptr) throw RenderDeviceError("cannot create a renderer for the window: " + SdlError());
   device->ApplyLogicalSize();
+  device->DetectSoftware();
   return device;
 }
 
@@ -84,10 +85,12 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateHeadless(const HeadlessOptions
   device->renderer_ = SDL_CreateSoftwareRenderer(device->surface_);
   if (device->renderer_ == nullptr) throw RenderDeviceError("cannot create the headless renderer: " + SdlError());
   device->ApplyLogicalSize();
+  device->DetectSoftware();
   return device;
 }
 
 RenderDevice::~RenderDevice() {
+  tinted_.clear();  // textures go before their renderer
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (surface_ != nullptr) SDL_FreeSurface(surface_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -141,13 +144,28 @@ RenderDevice::LogicalPoint RenderDevice::WindowToLogical(float windowX, float wi
   return {x, y};
 }
 
+void RenderDevice::DetectSoftware() {
+  SDL_RendererInfo info{};
+  software_ = surface_ != nullptr ||
+              (SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0);
+}
+
 void RenderDevice::Clear(Rgba8 color) {
   SetClip(std::nullopt);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_Rect viewport{};
+  SDL_RenderGetViewport(renderer_, &viewport);
+  const float scale = OutputScale();
+  const bool barsShow = std::lround(viewport.w * scale) < OutputWidth() || std::lround(viewport.h * scale) < OutputHeight();
+  // A blended full-canvas fill costs several milliseconds on the CPU renderer; clearing
+  // is a plain memory fill. The canvas is filled without blending only when bars show.
+  SDL_SetRenderDrawColor(renderer_, barsShow ? 0 : color.r, barsShow ? 0 : color.g, barsShow ? 0 : color.b, 255);
   SDL_RenderClear(renderer_);
+  if (!barsShow) return;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
   const SDL_FRect canvas{0.0f, 0.0f, static_cast<float>(logicalWidth_), static_cast<float>(logicalHeight_)};
   SDL_RenderFillRectF(renderer_, &canvas);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void RenderDevice::SetClip(const std::optional<PixelRect>& clip) {
@@ -193,12 +211,81 @@ void RenderDevice::DrawTexture(const Texture& texture, const TexturedQuad& quad)
     if (sourceRect.w <= 0 || sourceRect.h <= 0) return;
   }
 
+  if (quad.clip) {
+    // Wholly clipped away: nothing to blend.
+    const float reach = std::hypot(width, height);
+    if (quad.x + reach <= quad.clip->x || quad.x - reach >= quad.clip->x + quad.clip->width ||
+        quad.y + reach <= quad.clip->y || quad.y - reach >= quad.clip->y + quad.clip->height) {
+      return;
+    }
+  }
   SetClip(quad.clip);
-  SDL_SetTextureColorMod(texture.Native(), quad.tint.r, quad.tint.g, quad.tint.b);
-  SDL_SetTextureAlphaMod(texture.Native(), quad.tint.a);
+  const Texture* drawn = &texture;
+  if (software_ && quad.tint != colors::kWhite) {
+    drawn = &TintedCopy(texture, quad.tint);
+  } else {
+    SDL_SetTextureColorMod(texture.Native(), quad.tint.r, quad.tint.g, quad.tint.b);
+    SDL_SetTextureAlphaMod(texture.Native(), quad.tint.a);
+  }
   const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-  SDL_RenderCopyExF(renderer_, texture.Native(), &sourceRect, &destination, quad.rotationDegrees, &center,
+  if (flip == 0 && std::fmod(quad.rotationDegrees, 360.0f) == 0.0f) {
+    // The CPU renderer's rotating copy goes through temporary surfaces even at 0 degrees.
+    SDL_RenderCopyF(renderer_, drawn->Native(), &sourceRect, &destination);
+    return;
+  }
+  SDL_RenderCopyExF(renderer_, drawn->Native(), &sourceRect, &destination, quad.rotationDegrees, &center,
                     static_cast<SDL_RendererFlip>(flip));
+}
+
+const Texture& RenderDevice::TintedCopy(const Texture& texture, Rgba8 tint) {
+  const TintKey key{texture.Id(), static_cast<std::uint32_t>(tint.r) << 24 | static_cast<std::uint32_t>(tint.g) << 16 |
+                                      static_cast<std::uint32_t>(tint.b) << 8 | tint.a};
+  if (auto found = tinted_.find(key); found != tinted_.end()) {
+    found->second.lastFrame = frame_;
+    return found->second.texture;
+  }
+  void* sourcePixels = nullptr;
+  int sourcePitch = 0;
+  Uint32 format = 0;
+  int access = 0;
+  SDL_QueryTexture(texture.Native(), &format, &access, nullptr, nullptr);
+  if (access != SDL_TEXTUREACCESS_STREAMING || format != SDL_PIXELFORMAT_ARGB8888 ||
+      SDL_LockTexture(texture.Native(), nullptr, &sourcePixels, &sourcePitch) != 0) {
+    // Not readable here: fall back to SDL's modulated copy.
+    SDL_SetTextureColorMod(texture.Native(), tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture.Native(), tint.a);
+    return texture;
+  }
+  SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                        texture.Width(), texture.Height());
+  void* copyPixels = nullptr;
+  int copyPitch = 0;
+  if (copy == nullptr || SDL_LockTexture(copy, nullptr, &copyPixels, &copyPitch) != 0) {
+    SDL_UnlockTexture(texture.Native());
+    if (copy != nullptr) SDL_DestroyTexture(copy);
+    throw RenderDeviceError("cannot make a tinted copy of a " + std::to_string(texture.Width()) + " x " +
+                            std::to_string(texture.Height()) + " texture: " + SdlError());
+  }
+  const auto scaled = [](std::uint32_t value, std::uint32_t factor) { return (value * factor + 127u) / 255u; };
+  for (int y = 0; y < texture.Height(); ++y) {
+    const auto* in = reinterpret_cast<const std::uint32_t*>(static_cast<const unsigned char*>(sourcePixels) +
+                                                            static_cast<std::ptrdiff_t>(y) * sourcePitch);
+    auto* out = reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(copyPixels) +
+                                                 static_cast<std::ptrdiff_t>(y) * copyPitch);
+    for (int x = 0; x < texture.Width(); ++x) {
+      const std::uint32_t p = in[x];
+      out[x] = scaled(p >> 24, tint.a) << 24 | scaled((p >> 16) & 0xffu, tint.r) << 16 |
+               scaled((p >> 8) & 0xffu, tint.g) << 8 | scaled(p & 0xffu, tint.b);
+    }
+  }
+  SDL_UnlockTexture(copy);
+  SDL_UnlockTexture(texture.Native());
+  SDL_ScaleMode scaleMode = SDL_ScaleModeLinear;
+  SDL_GetTextureScaleMode(texture.Native(), &scaleMode);
+  SDL_SetTextureScaleMode(copy, scaleMode);
+  SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+  auto [entry, inserted] = tinted_.emplace(key, TintedTexture{Texture(copy, texture.Width(), texture.Height()), frame_});
+  return entry->second.texture;
 }
 
 void RenderDevice::FillRect(const PixelRect& rect, Rgba8 color, const std::optional<PixelRect>& clip) {
@@ -219,7 +306,11 @@ void RenderDevice::OutlineRect(const PixelRect& rect, Rgba8 color, float thickne
   FillRect({rect.x + rect.width - t, rect.y + t, t, rect.height - 2.0f * t}, color, clip);
 }
 
-void RenderDevice::Present() { SDL_RenderPresent(renderer_); }
+void RenderDevice::Present() {
+  SDL_RenderPresent(renderer_);
+  std::erase_if(tinted_, [this](const auto& entry) { return entry.second.lastFrame != frame_; });
+  ++frame_;
+}
 
 PixelImage RenderDevice::ReadPixels() {
   PixelImage image;
@@ -245,7 +336,23 @@ void RenderDevice::SavePng(const std::filesystem::path& path) { WritePng(ReadPix
 
 Texture RenderDevice::CreateTexture(SDL_Surface* surface, bool smooth) {
   if (surface == nullptr) throw RenderDeviceError("cannot make a texture from a missing surface");
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  SDL_Texture* texture = nullptr;
+  if (software_) {
+    // Streaming, so that tinted copies can read the pixels back (on the CPU renderer a
+    // lock hands out the texture's own memory).
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (converted != nullptr) {
+      texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, converted->w,
+                                  converted->h);
+      if (texture != nullptr && SDL_UpdateTexture(texture, nullptr, converted->pixels, converted->pitch) != 0) {
+        SDL_DestroyTexture(texture);
+        texture = nullptr;
+      }
+      SDL_FreeSurface(converted);
+    }
+  } else {
+    texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  }
   if (texture == nullptr) {
     throw RenderDeviceError("cannot make a " + std::to_string(surface->w) + " x " + std::to_string(surface->h) +
                             " texture: " + SdlError());

@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 
 #include "engine/render/Rgba8.h"
 #include "engine/render/PixelImage.h"
@@ -104,11 +105,31 @@ class RenderDevice {
   // 0 for the headless backend.
   [[nodiscard]] unsigned WindowId() const;
   [[nodiscard]] SDL_Renderer* NativeRenderer() const noexcept { return renderer_; }
+  // True for the CPU renderer (always headless; windows without a usable GPU).
+  [[nodiscard]] bool IsSoftware() const noexcept { return software_; }
 
  private:
   RenderDevice() = default;
   void ApplyLogicalSize();
   void SetClip(const std::optional<PixelRect>& clip);
+  void DetectSoftware();
+  const Texture& TintedCopy(const Texture& texture, Rgba8 tint);
+
+  // SDL's software blitter takes a slow per-pixel path for colour- or alpha-modulated
+  // copies; a tinted copy of the texture, made once, blits on the fast path instead.
+  // Entries not used in the frame just presented are dropped at Present.
+  struct TintKey {
+    std::uint64_t texture;
+    std::uint32_t tint;
+    friend bool operator==(const TintKey&, const TintKey&) = default;
+  };
+  struct TintKeyHash {
+    std::size_t operator()(const TintKey& key) const noexcept { return key.texture * 0x9E3779B97F4A7C15ull ^ key.tint; }
+  };
+  struct TintedTexture {
+    Texture texture;
+    std::uint64_t lastFrame;
+  };
 
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;
@@ -117,6 +138,9 @@ class RenderDevice {
   int logicalWidth_ = 0;
   int logicalHeight_ = 0;
   std::optional<PixelRect> currentClip_;
+  bool software_ = false;
+  std::uint64_t frame_ = 0;
+  std::unordered_map<TintKey, TintedTexture, TintKeyHash> tinted_;
 };
 
 }  // namespace engine

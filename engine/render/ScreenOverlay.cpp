@@ -5,38 +5,43 @@
 namespace engine {
 namespace {
 
-std::vector<ScreenOverlay*>& Registered() {
+std::vector<ScreenOverlay*>& OverlayRegistry() {
   static std::vector<ScreenOverlay*> overlays;
   return overlays;
 }
 
 }  // namespace
 
-void RegisterScreenOverlay(ScreenOverlay* overlay) {
-  if (overlay == nullptr) return;
-  auto& overlays = Registered();
-  if (std::find(overlays.begin(), overlays.end(), overlay) == overlays.end()) overlays.push_back(overlay);
+ScreenOverlay::~ScreenOverlay() { Unregister(this); }
+
+void ScreenOverlay::Register(ScreenOverlay* overlay) {
+  auto& overlays = OverlayRegistry();
+  if (overlay == nullptr || std::find(overlays.begin(), overlays.end(), overlay) != overlays.end()) return;
+  overlays.push_back(overlay);
 }
 
-void UnregisterScreenOverlay(ScreenOverlay* overlay) {
-  auto& overlays = Registered();
+void ScreenOverlay::Unregister(ScreenOverlay* overlay) {
+  auto& overlays = OverlayRegistry();
   overlays.erase(std::remove(overlays.begin(), overlays.end(), overlay), overlays.end());
 }
 
-std::vector<ScreenOverlay*> ScreenOverlaysInDrawOrder() {
-  std::vector<ScreenOverlay*> ordered = Registered();
-  std::stable_sort(ordered.begin(), ordered.end(),
-                   [](const ScreenOverlay* a, const ScreenOverlay* b) { return a->sortingOrder() < b->sortingOrder(); });
-  return ordered;
-}
+const std::vector<ScreenOverlay*>& ScreenOverlay::Registered() { return OverlayRegistry(); }
 
-void DrawScreenOverlays(RenderDevice& device) {
-  for (ScreenOverlay* overlay : ScreenOverlaysInDrawOrder()) {
-    // An overlay drawn earlier may have unregistered a later one.
-    const auto& live = Registered();
+void ScreenOverlay::DrawAll(RenderDevice& device, std::vector<ScreenOverlay*>& scratch) {
+  scratch.assign(OverlayRegistry().begin(), OverlayRegistry().end());
+  std::stable_sort(scratch.begin(), scratch.end(),
+                   [](const ScreenOverlay* a, const ScreenOverlay* b) { return a->sortingOrder() < b->sortingOrder(); });
+  for (ScreenOverlay* overlay : scratch) {
+    // An overlay drawn earlier may have removed a later one.
+    const auto& live = OverlayRegistry();
     if (std::find(live.begin(), live.end(), overlay) == live.end()) continue;
     overlay->DrawOverlay(device);
   }
+}
+
+void ScreenOverlay::DrawAll(RenderDevice& device) {
+  std::vector<ScreenOverlay*> scratch;
+  DrawAll(device, scratch);
 }
 
 }  // namespace engine

@@ -6,24 +6,31 @@ namespace engine {
 
 class RenderDevice;
 
-// Something drawn in screen space above the world (a UI canvas, the immediate-mode
-// panel). Registered overlays are drawn after every camera, in increasing sorting
-// order (equal orders in registration order). Main thread only.
+// Something drawn in screen space above every camera's world, such as a UI canvas.
+// Overlays are drawn in increasing sortingOrder; equal orders keep registration order.
+// An overlay registers itself (typically in OnEnable) and unregisters itself (OnDisable);
+// destruction unregisters it too. Main thread only.
 class ScreenOverlay {
  public:
-  virtual ~ScreenOverlay() = default;
-  virtual int sortingOrder() const = 0;
+  ScreenOverlay() = default;
+  virtual ~ScreenOverlay();
+  ScreenOverlay(const ScreenOverlay&) = delete;
+  ScreenOverlay& operator=(const ScreenOverlay&) = delete;
+
+  [[nodiscard]] virtual int sortingOrder() const { return 0; }
+  // Draws in logical screen pixels of the device's canvas, once per frame, after the
+  // world. The SceneRenderer drawing the frame is SceneRenderer::Current().
   virtual void DrawOverlay(RenderDevice& device) = 0;
+
+  // Registering twice keeps the first place; unregistering an unknown overlay is a no-op.
+  static void Register(ScreenOverlay* overlay);
+  static void Unregister(ScreenOverlay* overlay);
+  [[nodiscard]] static const std::vector<ScreenOverlay*>& Registered();
+
+  // Draws every registered overlay in increasing sorting order onto the frame being
+  // drawn. `scratch` is reused between frames to keep the per-frame path allocation-free.
+  static void DrawAll(RenderDevice& device, std::vector<ScreenOverlay*>& scratch);
+  static void DrawAll(RenderDevice& device);
 };
-
-// Registering twice is harmless; an overlay must unregister before it is destroyed.
-void RegisterScreenOverlay(ScreenOverlay*);
-void UnregisterScreenOverlay(ScreenOverlay*);
-
-// The registered overlays in drawing order (a copy, so drawing may register or
-// unregister overlays).
-[[nodiscard]] std::vector<ScreenOverlay*> ScreenOverlaysInDrawOrder();
-// Draws every registered overlay in order onto the frame being drawn.
-void DrawScreenOverlays(RenderDevice& device);
 
 }  // namespace engine

@@ -18,6 +18,11 @@ struct SpriteCache::Entry {
   RsvgHandle* handle = nullptr;
   // Keyed by the raster size of the sprite's longer side.
   std::map<int, Texture> rasters;
+  // How often each exact size was asked for; see TextureFor.
+  std::map<int, int> exactRequests;
+  // Rasters of turned or mirrored quads, and how often each was asked for.
+  std::map<TurnKey, Texture> turned;
+  std::map<TurnKey, int> turnRequests;
 
   Entry() = default;
   Entry(const Entry&) = delete;
@@ -30,6 +35,10 @@ struct SpriteCache::Entry {
 namespace {
 
 constexpr int kMaxRasterSide = 4096;
+// A size asked for this many times is a resting size and gets a raster of its own.
+constexpr int kRequestsForExactRaster = 3;
+// Sizes passed through while animating are forgotten beyond this many.
+constexpr std::size_t kMaxTrackedSizes = 64;
 constexpr float kFallbackSvgSide = 100.0f;
 
 bool IsConfinedRelativePath(const std::filesystem::path& path) {
@@ -159,46 +168,149 @@ const Texture& SpriteCache::TextureFor(const std::string& path, float drawnWidth
   const Sprite& sprite = entry.sprite;
   // Rasterise so that the longer side matches what is drawn, keeping the SVG's aspect.
   const float scale = std::max(std::fabs(drawnWidth) / sprite.pixelWidth, std::fabs(drawnHeight) / sprite.pixelHeight);
-  const bool wide = sprite.pixelWidth >= sprite.pixelHeight;
-  const int longSide = SizeBucket(scale * std::max(sprite.pixelWidth, sprite.pixelHeight));
+  const float drawnLongSide = scale * std::max(sprite.pixelWidth, sprite.pixelHeight);
+  // A sprite drawn at the size of its raster blits without scaling, several times faster
+  // on the CPU renderer and sharper. Sizes in flux (a tweened scale) would rasterise every
+  // frame, so they share size buckets until the same size keeps coming back.
+  const int exactSide = std::clamp(static_cast<int>(std::lround(drawnLongSide)), 1, kMaxRasterSide);
+  if (auto found = entry.rasters.find(exactSide); found != entry.rasters.end()) return found->second;
+  if (entry.exactRequests.size() >= kMaxTrackedSizes) entry.exactRequests.clear();
+  const bool resting = ++entry.exactRequests[exactSide] >= kRequestsForExactRaster;
+  const int longSide = resting ? exactSide : SizeBucket(drawnLongSide);
   if (auto found = entry.rasters.find(longSide); found != entry.rasters.end()) return found->second;
+  const bool wide = sprite.pixelWidth >= sprite.pixelHeight;
 
   const float aspect = wide ? sprite.pixelHeight / sprite.pixelWidth : sprite.pixelWidth / sprite.pixelHeight;
   const int shortSide = std::max(1, static_cast<int>(std::ceil(longSide * aspect)));
   const int width = wide ? longSide : shortSide;
   const int height = wide ? shortSide : longSide;
 
+  const double identity[6] = {1.0, 0.0, 0.0, 1.0, 0.0, 0.0};
+  std::optional<Texture> texture = Rasterise(entry, width, height, identity, width, height);
+  if (!texture) return Placeholder();
+  return entry.rasters.emplace(longSide, std::move(*texture)).first->second;
+}
+
+std::optional<Texture> SpriteCache::Rasterise(Entry& entry, int width, int height, const double transform[6],
+                                              double viewportWidth, double viewportHeight) {
+  const Sprite& sprite = entry.sprite;
   cairo_surface_t* canvas = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   cairo_t* cr = cairo_create(canvas);
-  const RsvgRectangle viewport{0.0, 0.0, static_cast<double>(width), static_cast<double>(height)};
+  cairo_matrix_t matrix;
+  cairo_matrix_init(&matrix, transform[0], transform[1], transform[2], transform[3], transform[4], transform[5]);
+  cairo_set_matrix(cr, &matrix);
+  const RsvgRectangle viewport{0.0, 0.0, viewportWidth, viewportHeight};
   GError* error = nullptr;
   const bool rendered = rsvg_handle_render_document(entry.handle, cr, &viewport, &error) != FALSE;
   cairo_destroy(cr);
   if (!rendered) {
-    log::Warning("Sprite '" + path + "' could not be drawn (" + (error != nullptr ? error->message : "unknown error") +
-                 "); drawing a placeholder");
+    log::Warning("Sprite '" + sprite.path + "' could not be drawn (" +
+                 (error != nullptr ? error->message : "unknown error") + "); drawing a placeholder");
     if (error != nullptr) g_error_free(error);
     cairo_surface_destroy(canvas);
     entry.sprite.loaded = false;
-    return Placeholder();
+    return std::nullopt;
   }
   cairo_surface_flush(canvas);
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (surface == nullptr) {
     cairo_surface_destroy(canvas);
     throw RenderDeviceError("cannot allocate a " + std::to_string(width) + " x " + std::to_string(height) +
-                            " raster for sprite '" + path + "'");
+                            " raster for sprite '" + sprite.path + "'");
   }
   CopyUnpremultiplied(cairo_image_surface_get_data(canvas), cairo_image_surface_get_stride(canvas), surface);
   cairo_surface_destroy(canvas);
   Texture texture = device_.CreateTexture(surface);
   SDL_FreeSurface(surface);
   ++rasterCount_;
-  return entry.rasters.emplace(longSide, std::move(texture)).first->second;
+  return texture;
+}
+
+const Texture* SpriteCache::TurnedRaster(Entry& entry, const TexturedQuad& quad, float outputScale, float& left,
+                                         float& top) {
+  if (!entry.sprite.loaded || quad.source) return nullptr;
+  const bool flipX = quad.flipX != (quad.scaleX < 0.0f);
+  const bool flipY = quad.flipY != (quad.scaleY < 0.0f);
+  const double width = static_cast<double>(quad.width) * std::fabs(quad.scaleX) * outputScale;
+  const double height = static_cast<double>(quad.height) * std::fabs(quad.scaleY) * outputScale;
+  if (width < 1.0 || height < 1.0 || width > kMaxRasterSide || height > kMaxRasterSide) return nullptr;
+  const double pivotX = (flipX ? 1.0 - quad.pivotX : quad.pivotX) * width;
+  const double pivotY = (flipY ? 1.0 - quad.pivotY : quad.pivotY) * height;
+  const double radians = static_cast<double>(quad.rotationDegrees) * kDegreesToRadians;
+  const double c = std::cos(radians);
+  const double s = std::sin(radians);
+
+  // Output pixels of the quad relative to its pivot, turned clockwise on screen.
+  double minX = 1e30, minY = 1e30, maxX = -1e30, maxY = -1e30;
+  for (const auto& [x, y] : {std::pair{-pivotX, -pivotY}, std::pair{width - pivotX, -pivotY},
+                             std::pair{width - pivotX, height - pivotY}, std::pair{-pivotX, height - pivotY}}) {
+    const double tx = x * c - y * s;
+    const double ty = x * s + y * c;
+    minX = std::min(minX, tx);
+    maxX = std::max(maxX, tx);
+    minY = std::min(minY, ty);
+    maxY = std::max(maxY, ty);
+  }
+  minX = std::floor(minX);
+  minY = std::floor(minY);
+  const int rasterWidth = static_cast<int>(std::ceil(maxX - minX));
+  const int rasterHeight = static_cast<int>(std::ceil(maxY - minY));
+  left = static_cast<float>(minX / outputScale);
+  top = static_cast<float>(minY / outputScale);
+
+  const TurnKey key{static_cast<int>(std::lround(width)), static_cast<int>(std::lround(height)),
+                    static_cast<int>(std::lround(std::fmod(quad.rotationDegrees, 360.0f) * 10.0f)),
+                    static_cast<int>(std::lround(pivotX)), static_cast<int>(std::lround(pivotY)), flipX, flipY};
+  if (auto found = entry.turned.find(key); found != entry.turned.end()) return &found->second;
+  if (entry.turnRequests.size() >= kMaxTrackedSizes) entry.turnRequests.clear();
+  if (++entry.turnRequests[key] < kRequestsForExactRaster) return nullptr;
+
+  // Picture pixels -> quad pixels (stretch, then mirror) -> turned about the pivot ->
+  // raster pixels.
+  cairo_matrix_t matrix;
+  cairo_matrix_init_translate(&matrix, -minX, -minY);
+  cairo_matrix_rotate(&matrix, radians);
+  cairo_matrix_translate(&matrix, -pivotX, -pivotY);
+  if (flipX) {
+    cairo_matrix_translate(&matrix, width, 0.0);
+    cairo_matrix_scale(&matrix, -1.0, 1.0);
+  }
+  if (flipY) {
+    cairo_matrix_translate(&matrix, 0.0, height);
+    cairo_matrix_scale(&matrix, 1.0, -1.0);
+  }
+  // The picture is stretched to the quad, as a scaled texture would be.
+  cairo_matrix_scale(&matrix, width / entry.sprite.pixelWidth, height / entry.sprite.pixelHeight);
+  const double transform[6] = {matrix.xx, matrix.yx, matrix.xy, matrix.yy, matrix.x0, matrix.y0};
+  std::optional<Texture> texture = Rasterise(entry, rasterWidth, rasterHeight, transform, entry.sprite.pixelWidth,
+                                             entry.sprite.pixelHeight);
+  if (!texture) return nullptr;
+  return &entry.turned.emplace(key, std::move(*texture)).first->second;
 }
 
 void SpriteCache::Draw(const std::string& path, const TexturedQuad& quad) {
   const float scale = device_.OutputScale();
+  const bool turned = std::fmod(quad.rotationDegrees, 360.0f) != 0.0f || quad.flipX != (quad.scaleX < 0.0f) ||
+                      quad.flipY != (quad.scaleY < 0.0f);
+  if (turned && device_.IsSoftware()) {
+    // The CPU renderer turns and mirrors through temporary surfaces on every draw; a
+    // resting turned sprite is rasterised turned once and blitted upright instead.
+    float left = 0.0f;
+    float top = 0.0f;
+    if (const Texture* raster = TurnedRaster(Load(path), quad, scale, left, top)) {
+      TexturedQuad upright;
+      upright.x = quad.x + left;
+      upright.y = quad.y + top;
+      upright.width = static_cast<float>(raster->Width()) / scale;
+      upright.height = static_cast<float>(raster->Height()) / scale;
+      upright.pivotX = 0.0f;
+      upright.pivotY = 0.0f;
+      upright.tint = quad.tint;
+      upright.clip = quad.clip;
+      device_.DrawTexture(*raster, upright);
+      return;
+    }
+  }
   const Texture& texture =
       TextureFor(path, quad.width * std::fabs(quad.scaleX) * scale, quad.height * std::fabs(quad.scaleY) * scale);
   device_.DrawTexture(texture, quad);

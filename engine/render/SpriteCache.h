@@ -48,7 +48,25 @@ class SpriteCache {
 
  private:
   struct Entry;
+  // Drawn size and pivot in output pixels, angle in tenths of a degree, mirroring.
+  struct TurnKey {
+    int width;
+    int height;
+    int decidegrees;
+    int pivotX;
+    int pivotY;
+    bool flipX;
+    bool flipY;
+    auto operator<=>(const TurnKey&) const = default;
+  };
   Entry& Load(const std::string& path);
+  // A raster of the whole transformed quad (rotation, flips) for a resting sprite; null
+  // while the transform is still in flux or cannot be baked.
+  const Texture* TurnedRaster(Entry& entry, const TexturedQuad& quad, float outputScale, float& left, float& top);
+  // Renders the SVG into `viewport` under the cairo `transform` (xx, yx, xy, yy, x0, y0)
+  // into a new texture of width x height; nothing when the SVG cannot be drawn (logged).
+  std::optional<Texture> Rasterise(Entry& entry, int width, int height, const double transform[6],
+                                   double viewportWidth, double viewportHeight);
   const Texture& Placeholder();
 
   RenderDevice& device_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 struct SDL_Texture;
 
 namespace engine {
@@ -18,11 +20,15 @@ class Texture {
   [[nodiscard]] SDL_Texture* Native() const noexcept { return texture_; }
   [[nodiscard]] int Width() const noexcept { return width_; }
   [[nodiscard]] int Height() const noexcept { return height_; }
+  // Unique in the process for every texture made (kept by moves), so caches can key on
+  // it without mistaking a new texture for a destroyed one at the same address.
+  [[nodiscard]] std::uint64_t Id() const noexcept { return id_; }
 
  private:
   SDL_Texture* texture_ = nullptr;
   int width_ = 0;
   int height_ = 0;
+  std::uint64_t id_ = 0;
 };
 
 }  // namespace engine

@@ -67,13 +67,13 @@ void Canvas::Awake() { RectTransform::Of(gameObject()); }
 void Canvas::OnEnable() {
   auto& all = Registry();
   if (std::find(all.begin(), all.end(), this) == all.end()) all.push_back(this);
-  RegisterScreenOverlay(this);
+  ScreenOverlay::Register(this);
 }
 
 void Canvas::OnDisable() {
   auto& all = Registry();
   all.erase(std::remove(all.begin(), all.end(), this), all.end());
-  UnregisterScreenOverlay(this);
+  ScreenOverlay::Unregister(this);
 }
 
 void Canvas::OnDestroy() { OnDisable(); }

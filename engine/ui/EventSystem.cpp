@@ -59,13 +59,13 @@ bool EventSystem::Dispatch(const PointerEvent& event) {
 void EventSystem::OnEnable() {
   auto& all = Registry();
   if (std::find(all.begin(), all.end(), this) == all.end()) all.push_back(this);
-  RegisterPointerInterceptor(this);
+  PointerInterceptor::Register(this);
 }
 
 void EventSystem::OnDisable() {
   auto& all = Registry();
   all.erase(std::remove(all.begin(), all.end(), this), all.end());
-  UnregisterPointerInterceptor(this);
+  PointerInterceptor::Unregister(this);
   pressed_ = false;
   press_ = {};
 }

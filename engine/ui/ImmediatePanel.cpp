@@ -19,13 +19,13 @@ std::vector<ImmediatePanel*>& Registry() {
 void ImmediatePanel::OnEnable() {
   auto& all = Registry();
   if (std::find(all.begin(), all.end(), this) == all.end()) all.push_back(this);
-  RegisterScreenOverlay(this);
+  ScreenOverlay::Register(this);
 }
 
 void ImmediatePanel::OnDisable() {
   auto& all = Registry();
   all.erase(std::remove(all.begin(), all.end(), this), all.end());
-  UnregisterScreenOverlay(this);
+  ScreenOverlay::Unregister(this);
   pressedButton_ = -1;
   clickedButton_ = -1;
 }

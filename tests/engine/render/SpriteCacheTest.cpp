@@ -71,3 +71,68 @@ TEST(SpriteCacheTest, BrokenMissingOrEscapingSpriteDrawsPlaceholderAndLogsOncePe
 }
 
 }  // namespace
+
+namespace {
+
+// Resting sprites get rasters of their own: at their exact size, and turned or mirrored
+// as drawn. Those must look like what the general drawing path shows for the same quads.
+TEST(SpriteCacheTest, RestingTurnedAndMirroredSpritesLookAsWhenDrawnDirectly) {
+  auto device = engine::RenderDevice::CreateHeadless({400, 400});
+  engine::SpriteCache cache(*device, kFixtureRoot);
+  auto drawScene = [&] {
+    device->Clear({0, 0, 0, 255});
+    engine::TexturedQuad diamond;
+    diamond.x = 100;
+    diamond.y = 100;
+    diamond.width = 100;
+    diamond.height = 100;
+    diamond.rotationDegrees = 45.0f;
+    cache.Draw("sprites/half.svg", diamond);
+    engine::TexturedQuad mirrored = diamond;  // left half green, right half yellow unmirrored
+    mirrored.x = 300;
+    mirrored.y = 300;
+    mirrored.width = 160;
+    mirrored.height = 80;
+    mirrored.rotationDegrees = 0.0f;
+    mirrored.pivotX = 0.25f;
+    mirrored.scaleX = -1.0f;
+    mirrored.tint = {255, 255, 255, 200};
+    cache.Draw("sprites/half.svg", mirrored);
+    engine::TexturedQuad resting = mirrored;
+    resting.x = 100;
+    resting.y = 320;
+    resting.width = 70;
+    resting.height = 35;
+    resting.pivotX = 0.5f;
+    resting.scaleX = 1.0f;
+    cache.Draw("sprites/half.svg", resting);
+    return device->ReadPixels();
+  };
+  const engine::PixelImage direct = drawScene();
+  const int rastersBefore = cache.RasterCount();
+  engine::PixelImage baked;
+  for (int frame = 0; frame < 3; ++frame) baked = drawScene();
+  EXPECT_EQ(cache.RasterCount(), rastersBefore + 3) << "one turned, one mirrored, one exact-size raster";
+  for (int frame = 0; frame < 3; ++frame) (void)drawScene();
+  EXPECT_EQ(cache.RasterCount(), rastersBefore + 3) << "and no more once made";
+
+  int differing = 0;
+  int compared = 0;
+  for (int y = 2; y < 400; y += 4) {
+    for (int x = 2; x < 400; x += 4) {
+      const engine::Rgba8 a = direct.At(x, y);
+      const engine::Rgba8 b = baked.At(x, y);
+      ++compared;
+      if (std::abs(a.r - b.r) > 40 || std::abs(a.g - b.g) > 40 || std::abs(a.b - b.b) > 40) ++differing;
+    }
+  }
+  EXPECT_LT(differing, compared / 100) << differing << " of " << compared << " samples differ";
+  // The mirrored quad's pivot stays at (300, 300) with 3/4 of its width left of it, and
+  // its green half moves to the right: yellow from 180 to 260, green from 260 to 340.
+  EXPECT_GT(baked.At(190, 300).r, 120);
+  EXPECT_LT(baked.At(330, 300).r, 60);
+  EXPECT_GT(baked.At(330, 300).g, 100);
+  EXPECT_LT(baked.At(350, 300).g, 20);
+}
+
+}  // namespace

@@ -88,7 +88,7 @@ TEST_F(EventSystemTest, AnimatedPressButtonShrinksFiresAfterSpringBackAndSwallow
 
   // The world routing: a press the UI wants never reaches the colliders.
   auto worldHit = [&](engine::Vec2 screen) -> engine::GameObject* {
-    if (engine::PointerInterceptorsWant(screen)) return nullptr;
+    if (engine::PointerInterceptor::AnyWants(screen)) return nullptr;
     auto* hit = engine::Physics2D::OverlapPoint(camera->ScreenToWorldPoint(screen).xy());
     return hit != nullptr ? hit->gameObject() : nullptr;
   };

@@ -62,7 +62,7 @@ TEST_F(ImmediatePanelTest, ButtonsReportClicksAndThePanelTakesThePointerOnlyWhil
   EXPECT_EQ(screen->retries, 1);
   EXPECT_EQ(screen->quits, 1);
   EXPECT_EQ(underClicks, 0);
-  EXPECT_TRUE(engine::PointerInterceptorsWant({180, 460}));
+  EXPECT_TRUE(engine::PointerInterceptor::AnyWants({180, 460}));
 
   screen->show = false;
   engine_.StepFrames(2);

@@ -69,7 +69,7 @@ class UiFixture : public ::testing::Test {
 
   engine::PixelImage Render() {
     device_->Clear({0, 0, 0, 255});
-    engine::DrawScreenOverlays(*device_);
+    engine::ScreenOverlay::DrawAll(*device_);
     return device_->ReadPixels();
   }
 
