@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AppInfo.h"
+#include "app/PlayCommand.h"
+#include "app/PlaySession.h"
 #include "app/Scenes.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/SilentAudioDevice.h"
@@ -18,6 +20,7 @@
 #include "engine/time/SimulatedClock.h"
 #include "engine/time/SystemClock.h"
 #include "engine/window/SdlEventPump.h"
+#include "game/board/PlayScene.h"
 
 namespace app {
 namespace {
@@ -34,15 +37,60 @@ std::string JoinedSceneNames() {
   return names;
 }
 
-// Options of `vantaro play` that a screenshot will take once levels can be pictured.
-const char* UnsupportedScreenshotOption(const CommandLine& command) {
-  if (command.level) return "--level";
-  if (command.levelFile) return "--level-file";
+// Options of `vantaro play` that only make sense with a level to picture.
+const char* LevelOnlyScreenshotOption(const CommandLine& command) {
+  if (command.level || command.levelFile) return nullptr;
   if (command.stage) return "--stage";
   if (command.seed) return "--seed";
   if (command.actions) return "--actions";
   if (!command.tunableOverrides.empty()) return "--set";
   return nullptr;
+}
+
+// Seconds of play before a level is pictured, so the screen fit (0.1 s after the scene
+// starts) has happened.
+constexpr double kBoardSettleSeconds = 0.15;
+
+void ReportScreenshot(const CommandLine& command, std::string_view what, std::ostream& out) {
+  if (command.json) {
+    const nlohmann::json report = {{"command", "screenshot"}, {"scene", what},           {"frames", command.frames},
+                                   {"width", command.width},  {"height", command.height}, {"out", *command.out}};
+    out << report.dump() << "\n";
+  } else {
+    out << "Wrote " << *command.out << " (" << command.width << " x " << command.height << ", scene " << what << ", "
+        << command.frames << " frames)\n";
+  }
+}
+
+// A level's board in the "Play" scene, built by a play session on the simulated clock.
+int TakeLevelScreenshot(const CommandLine& command, std::ostream& out, std::ostream& err) {
+  if (command.actions) {
+    err << "vantaro screenshot: --actions is not supported; the board is pictured as built\n";
+    return kExitUsage;
+  }
+  try {
+    engine::HeadlessOptions options;
+    options.width = command.width;
+    options.height = command.height;
+    auto device = engine::RenderDevice::CreateHeadless(options);
+    engine::SceneRenderer renderer(*device);
+    auto opened = PlaySession::Open(command);
+    if (auto* error = std::get_if<PlayError>(&opened)) {
+      err << "vantaro screenshot: " << error->message << "\n";
+      return error->exitStatus;
+    }
+    auto& session = std::get<std::unique_ptr<PlaySession>>(opened);
+    session->engine().SetRenderer(&renderer);
+    session->engine().RunFor(kBoardSettleSeconds);
+    session->StepFrames(command.frames);
+    device->SavePng(*command.out);
+    session->engine().SetRenderer(nullptr);
+  } catch (const std::exception& error) {
+    err << "vantaro screenshot: " << error.what() << "\n";
+    return kExitFailed;
+  }
+  ReportScreenshot(command, game::kPlaySceneName, out);
+  return 0;
 }
 
 }  // namespace
@@ -76,10 +124,11 @@ int TakeScreenshot(const CommandLine& command, std::ostream& out, std::ostream& 
     err << "vantaro screenshot: --out FILE.png is required\n";
     return kExitUsage;
   }
-  if (const char* option = UnsupportedScreenshotOption(command)) {
-    err << "vantaro screenshot: " << option << " is not supported yet; only scenes can be pictured\n";
+  if (const char* option = LevelOnlyScreenshotOption(command)) {
+    err << "vantaro screenshot: " << option << " needs --level or --level-file\n";
     return kExitUsage;
   }
+  if (command.level || command.levelFile) return TakeLevelScreenshot(command, out, err);
   const std::string scene = command.scene.value_or(std::string(DefaultSceneName()));
   try {
     engine::HeadlessOptions options;
@@ -108,14 +157,7 @@ int TakeScreenshot(const CommandLine& command, std::ostream& out, std::ostream& 
     err << "vantaro screenshot: " << error.what() << "\n";
     return kExitFailed;
   }
-  if (command.json) {
-    const nlohmann::json report = {{"command", "screenshot"}, {"scene", scene},         {"frames", command.frames},
-                                   {"width", command.width},  {"height", command.height}, {"out", *command.out}};
-    out << report.dump() << "\n";
-  } else {
-    out << "Wrote " << *command.out << " (" << command.width << " x " << command.height << ", scene " << scene
-        << ", " << command.frames << " frames)\n";
-  }
+  ReportScreenshot(command, scene, out);
   return 0;
 }
 
@@ -136,8 +178,7 @@ int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
     case CommandLine::Command::Screenshot:
       return TakeScreenshot(command, out, err);
     case CommandLine::Command::Play:
-      err << "vantaro play: levels cannot be played from the command line in this build yet\n";
-      return kExitFailed;
+      return RunPlayCommand(command, out);
     case CommandLine::Command::Run:
       return RunWindow(command, err);
   }
