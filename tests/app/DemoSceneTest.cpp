@@ -63,6 +63,7 @@ TEST(ScreenshotCommandTest, WritesTheDemoSceneAsAPng) {
 }
 
 TEST(ScreenshotCommandTest, RefusesAMissingOutputAnUnknownSceneAndLevelOptions) {
+  std::filesystem::remove(OutputPath("never.png"));
   struct Case {
     std::vector<std::string> args;
     const char* message;
@@ -70,7 +71,7 @@ TEST(ScreenshotCommandTest, RefusesAMissingOutputAnUnknownSceneAndLevelOptions) 
   const Case cases[] = {
       {{"screenshot"}, "--out FILE.png is required"},
       {{"screenshot", "--scene", "Nowhere", "--out", OutputPath("never.png").string()}, "unknown scene 'Nowhere'"},
-      {{"screenshot", "--level", "3", "--out", OutputPath("never.png").string()}, "--level is not supported yet"},
+      {{"screenshot", "--stage", "3", "--out", OutputPath("never.png").string()}, "--stage"},
   };
   for (const Case& c : cases) {
     std::ostringstream out, err;
