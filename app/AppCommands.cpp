@@ -11,6 +11,7 @@
 #include "app/PlaySession.h"
 #include "app/Scenes.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/audio/SilentAudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputFeed.h"
@@ -19,6 +20,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/time/SimulatedClock.h"
 #include "engine/time/SystemClock.h"
+#include "engine/ui/UiGraphics.h"
 #include "engine/window/SdlEventPump.h"
 #include "game/board/PlayScene.h"
 
@@ -74,6 +76,7 @@ int TakeLevelScreenshot(const CommandLine& command, std::ostream& out, std::ostr
     options.height = command.height;
     auto device = engine::RenderDevice::CreateHeadless(options);
     engine::SceneRenderer renderer(*device);
+    engine::UiGraphics::Scope ui(&renderer.sprites(), &renderer.text());
     auto opened = PlaySession::Open(command);
     if (auto* error = std::get_if<PlayError>(&opened)) {
       err << "vantaro screenshot: " << error->message << "\n";
@@ -106,16 +109,19 @@ int RunWindow(const CommandLine& command, std::ostream& err) {
     err << "vantaro: " << error.what() << "\n";
     return kExitFailed;
   }
-  std::unique_ptr<engine::AudioDevice> audio = engine::OpenAudioDevice();
+  engine::AudioSystem::SetDevice(engine::OpenAudioDevice());
+  engine::AudioDevice* audio = &engine::AudioSystem::Device();
   engine::SceneRenderer renderer(*device);
+  engine::UiGraphics::Scope ui(&renderer.sprites(), &renderer.text());
   engine::SdlEventPump pump(device.get());
   engine::InputFeed input(&pump);
   engine::Engine engine(std::make_unique<engine::SystemClock>());
   engine.SetInput(&input);
   engine.SetRenderer(&renderer);
-  RegisterScenes({audio.get()});
+  RegisterScenes({audio});
   if (!engine::SceneManager::LoadScene(DefaultSceneName())) return kExitFailed;
   engine.Run();
+  engine::AudioSystem::Shutdown();
   return 0;
 }
 
@@ -137,6 +143,7 @@ int TakeScreenshot(const CommandLine& command, std::ostream& out, std::ostream& 
     auto device = engine::RenderDevice::CreateHeadless(options);
     engine::SilentAudioDevice audio;
     engine::SceneRenderer renderer(*device);
+    engine::UiGraphics::Scope ui(&renderer.sprites(), &renderer.text());
     engine::InputFeed input;
     engine::Engine engine(std::make_unique<engine::SimulatedClock>());
     audio.SetClock([&engine] { return engine.clock().Now(); });

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/core/ApplicationEvents.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/ui/InputField.h"
 
@@ -43,6 +44,16 @@ void SdlEventPump::Translate(const SDL_Event& event, InputQueue& queue) {
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) queue.RequestQuit();
       // A pointer held while the window loses focus never sees its release.
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && owner_) owner_.reset();
+      // A desktop window that is minimised behaves like a phone app sent to the
+      // background: lives and saves catch up when it comes back.
+      if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) ApplicationEvents::SetPaused(true);
+      if (event.window.event == SDL_WINDOWEVENT_RESTORED) ApplicationEvents::SetPaused(false);
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      ApplicationEvents::SetPaused(true);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      ApplicationEvents::SetPaused(false);
       break;
     case SDL_TEXTINPUT:
       InputField::SubmitTextInput(event.text.text);
