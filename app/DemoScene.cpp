@@ -5,6 +5,7 @@
 
 #include "app/DemoController.h"
 #include "app/DemoTitleOverlay.h"
+#include "app/DemoUi.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
@@ -85,8 +86,7 @@ void BuildDemoScene(const SceneServices& services) {
   AddSprite(ball, "sprites/demo/ball.svg", {1.6f, 1.6f}, engine::Color::White(), 2);
   ball->AddComponent<engine::CircleCollider2D>()->radius = 0.8f;
 
-  // The band below the ball (screen y 1000 to 1280) is left free for the canvas with the
-  // demo's button and the popup it opens.
+  BuildDemoUi();
   auto* demo = engine::GameObject::Create("Demo");
   demo->AddComponent<DemoTitleOverlay>();
   demo->AddComponent<DemoController>(ball, services.audio);

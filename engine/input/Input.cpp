@@ -49,6 +49,7 @@ void ApplyPending(InputState& state) {
         break;
     }
     state.pending.pop_front();
+    PointerInterceptor::DeliverToAll(event);
   }
 }
 

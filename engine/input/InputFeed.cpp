@@ -2,7 +2,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/window/SdlEventPump.h"
 
 namespace engine {
@@ -16,10 +15,7 @@ void InputFeed::Poll() {
   if (queue_.QuitRequested()) {
     if (Engine* engine = Engine::Current()) engine->RequestQuit();
   }
-  auto events = queue_.TakePointerEvents();
-  // The UI sees every pointer event first; Input then keeps presses it took from the world.
-  for (const PointerEvent& event : events) (void)EventSystem::Dispatch(event);
-  Input::BeginFrame(events, queue_.TakeBackPresses());
+  Input::BeginFrame(queue_.TakePointerEvents(), queue_.TakeBackPresses());
 }
 
 }  // namespace engine

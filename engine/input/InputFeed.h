@@ -8,7 +8,7 @@ namespace engine {
 class SdlEventPump;
 
 // The frame loop's input hook: drains the platform's events (when there is a pump) and
-// hands them, with any injected ones, to the UI event system and then to Input. A close request from the window asks the
+// hands them, with any injected ones, to Input (which passes each on to the UI). A close request from the window asks the
 // running Engine to quit. Resets Input when made and when destroyed, so that one run's
 // pointer never leaks into the next. Main thread only; the pump must outlive the feed.
 class InputFeed final : public FrameInput {

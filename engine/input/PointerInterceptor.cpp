@@ -41,4 +41,13 @@ bool PointerInterceptor::AnyWants(Vec2 screen) {
   return false;
 }
 
+void PointerInterceptor::DeliverToAll(const PointerEvent& event) {
+  // A copy: an interceptor reacting to the event may register or unregister others.
+  const std::vector<PointerInterceptor*> interceptors = Registered();
+  for (PointerInterceptor* interceptor : interceptors) {
+    const auto& live = Registered();
+    if (std::find(live.begin(), live.end(), interceptor) != live.end()) interceptor->OnPointer(event);
+  }
+}
+
 }  // namespace engine

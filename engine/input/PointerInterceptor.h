@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/window/PointerEvent.h"
 
 namespace engine {
 
@@ -20,12 +21,16 @@ class PointerInterceptor {
   PointerInterceptor& operator=(const PointerInterceptor&) = delete;
 
   [[nodiscard]] virtual bool WantsPointer(Vec2 screen) = 0;
+  // Every pointer event as Input applies it (injected ones too), in the frame's input
+  // poll, after WantsPointer was asked about a press. The UI reacts to it here.
+  virtual void OnPointer(const PointerEvent& event) {}
 
   static void Register(PointerInterceptor* interceptor);
   static void Unregister(PointerInterceptor* interceptor);
   [[nodiscard]] static const std::vector<PointerInterceptor*>& Registered();
   // True when any registered interceptor wants a press at this point.
   [[nodiscard]] static bool AnyWants(Vec2 screen);
+  static void DeliverToAll(const PointerEvent& event);
 };
 
 }  // namespace engine

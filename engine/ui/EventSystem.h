@@ -18,8 +18,8 @@ class PointerHandler;
 // drawn last), inside the clip of its masks and not under a canvas group that lets the
 // pointer through; the immediate-mode panels are asked before any canvas.
 //
-// The presentation layer feeds every pointer event to `Dispatch` (from the frame's
-// input poll); tests call `HandlePointer` directly. While enabled it is the pointer
+// Input hands it every pointer event as it applies it (OnPointer, in the frame's input
+// poll); tests may call `HandlePointer` or `Dispatch` directly. While enabled it is the pointer
 // interceptor that keeps a press over UI away from the world. One pointer at a time:
 // a second press while one is held is ignored. The first enabled instance is
 // `current()`. Main thread only.
@@ -39,6 +39,7 @@ class EventSystem final : public Component, public PointerInterceptor {
   // The topmost raycast target under a screen point, or null.
   [[nodiscard]] static Graphic* RaycastTopmost(Vec2 screenPoint);
   bool WantsPointer(Vec2 screenPoint) override;
+  void OnPointer(const PointerEvent& event) override { (void)HandlePointer(event); }
 
   [[nodiscard]] bool pointerHeld() const noexcept { return pressed_; }
 

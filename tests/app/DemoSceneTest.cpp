@@ -158,3 +158,27 @@ TEST(DemoSceneTest, WindowShowsTheSameDemoAsTheHeadlessScreenshot) {
 }
 
 }  // namespace
+
+TEST(DemoSceneTest, TheButtonOpensThePopupAndItsCloseButtonClosesIt) {
+  engine::SilentAudioDevice audio;
+  engine::InputFeed input;
+  engine::Engine engine;
+  engine::Camera::SetScreenSize(720, 1280);
+  engine.SetInput(&input);
+  app::RegisterScenes({&audio});
+  ASSERT_TRUE(engine::SceneManager::LoadScene(app::kDemoSceneName));
+  engine.StepFrame();
+  auto* popup = engine::GameObject::Find("Canvas")->transform()->Find("DemoPopup")->gameObject();
+  ASSERT_FALSE(popup->activeSelf());
+
+  engine::Input::InjectTap({360.0f, 1160.0f});  // the open button, under the ball
+  engine.RunFor(0.5);
+  EXPECT_TRUE(popup->activeSelf());
+  auto* controller = engine::GameObject::Find("Demo")->GetComponent<app::DemoController>();
+  EXPECT_EQ(controller->taps(), 0) << "a press on the UI never reaches the world";
+
+  engine::Input::InjectTap({360.0f, 730.0f});  // the popup's close button
+  engine.RunFor(0.5);
+  EXPECT_FALSE(popup->activeSelf());
+  engine::SceneManager::ClearRegistrations();
+}
