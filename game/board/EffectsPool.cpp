@@ -31,6 +31,7 @@ engine::GameObject* EffectsPool::Spawn(std::string_view templatePath, engine::Ve
   const std::string key(templatePath);
   engine::GameObject* effect = pool.TakeIdle(key);
   if (effect == nullptr) {
+    if (!engine::Resources::HasTemplate(key)) RegisterEffectTemplates();
     effect = engine::Resources::Instantiate(key, worldPosition, pool.gameObject());
     if (effect == nullptr) return nullptr;
     ++pool.created_;

@@ -5,6 +5,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
+#include "game/board/BoardTemplates.h"
 #include "game/board/Cage.h"
 #include "game/board/Effects.h"
 #include "game/board/Node.h"
@@ -33,16 +34,6 @@ std::string_view BoxExplosionOfColour(int color) {
     case 6: return Configuration::YellowCookieExplosion();
     default: return {};
   }
-}
-
-// The sprite of a template's renderer; empty when the template has none.
-std::string TemplateSprite(std::string_view path) {
-  engine::GameObject* probe = engine::Resources::Instantiate(path);
-  if (probe == nullptr) return {};
-  std::string sprite;
-  if (auto* renderer = probe->GetComponentInChildren<engine::SpriteRenderer>(true)) sprite = renderer->sprite;
-  engine::Destroy(probe);
-  return sprite;
 }
 
 bool PassableForNewPieces(const Node* cell) {

@@ -4,10 +4,9 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
 
 namespace game {
-
-StageLoader* StageLoader::instance = nullptr;
 
 namespace {
 
@@ -20,11 +19,6 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
   return std::move(text).str();
 }
 
-// Text resources are files under resources/ named by their path plus ".json".
-std::optional<std::string> ReadTextResource(std::string_view resourcePath) {
-  return ReadWholeFile(std::filesystem::path(VANTARO_SOURCE_RESOURCES) / (std::string(resourcePath) + ".json"));
-}
-
 template <typename Kind>
 Kind KindOfEntry(int entry, const TileNames& names, Kind (*fromName)(std::string_view)) {
   const auto name = LevelFileReader::NameOfEntry(entry, names);
@@ -33,25 +27,19 @@ Kind KindOfEntry(int entry, const TileNames& names, Kind (*fromName)(std::string
 
 }  // namespace
 
-StageLoader::StageLoader() {
-  if (instance == nullptr) instance = this;
-}
-
-StageLoader::~StageLoader() {
-  if (instance == this) instance = nullptr;
-}
+void StageLoader::Awake() { engine::DontDestroyOnLoad(gameObject()); }
 
 std::string StageLoader::LevelResourcePath(int stage) { return "Levels/" + std::to_string(stage); }
 
 bool StageLoader::LoadLevel() {
   const std::string path = LevelResourcePath(Stage);
-  const auto text = ReadTextResource(path);
+  const engine::TextResource text = engine::Resources::LoadText(path);
   if (!text) {
     engine::log::Warning("Can not load level data");
     lastError_ = LevelReadError{path, "(file)", "the level resource does not exist"};
     return false;
   }
-  return LoadLevelText(*text, path);
+  return LoadLevelText(*text.text, path);
 }
 
 bool StageLoader::LoadLevelFile(const std::filesystem::path& path) {

@@ -5,27 +5,26 @@
 #include <string>
 #include <string_view>
 
+#include "engine/scene/Singleton.h"
 #include "game/board/LevelData.h"
 #include "game/board/LevelFileReader.h"
 #include "game/common/GameEnums.h"
 
 namespace game {
 
-// Keeps the number of the level to play and the level loaded from its file. The first instance
-// constructed becomes `instance`; later ones never replace it.
-class StageLoader : public LevelData {
+// Keeps the number of the level to play and the level loaded from its file. A scene singleton
+// that survives scene changes: the first one to wake becomes `instance`, a later one destroys its
+// own object.
+class StageLoader : public engine::Singleton<StageLoader>, public LevelData {
  public:
-  static StageLoader* instance;
-
-  StageLoader();
-  ~StageLoader();
+  StageLoader() = default;
   StageLoader(const StageLoader&) = delete;
   StageLoader& operator=(const StageLoader&) = delete;
 
   int Stage = 0;
   TileNames names;
 
-  // Loads the text resource "Levels/" + Stage. A missing resource logs "Can not load level data"
+  // Loads the text resource "Levels/" + Stage (resources/Levels/<Stage>.json). A missing resource logs "Can not load level data"
   // and changes nothing; an invalid file logs one line naming the file and the key and keeps
   // what was read before the failing step. Returns true when the level loaded completely.
   bool LoadLevel();
@@ -49,6 +48,9 @@ class StageLoader : public LevelData {
 
   // Resource path of a level's file: "Levels/" followed by the decimal level number.
   [[nodiscard]] static std::string LevelResourcePath(int stage);
+
+ protected:
+  void Awake() override;
 
  private:
   std::optional<LevelReadError> lastError_;

@@ -103,12 +103,6 @@ void itemGrid::CollectCollectible() {
 
 bool itemGrid::GenerateGingerbread() { return false; }
 
-Item* itemGrid::GetUpperItem(const Node* node) const {
-  if (node == nullptr) return nullptr;
-  const Node* above = node->TopNeighbor();
-  return above != nullptr ? above->item.get() : nullptr;
-}
-
 void itemGrid::ShowInspiringPopup() {
   SFXManager& sound = SFXManager::instance();
   PopupOpener* opener = nullptr;

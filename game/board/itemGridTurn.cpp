@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Random.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
@@ -78,7 +79,45 @@ engine::Routine PollWhile(const int& counter) {
   while (counter > 0) co_await engine::WaitForSeconds(kPollSeconds);
 }
 
+// The piece under a screen point: main camera, then the 2D point hit test.
+Item* PieceUnderPointer(engine::Vec2 screenPoint, engine::Vec3& worldPoint) {
+  const engine::Camera* camera = engine::Camera::main();
+  if (camera == nullptr) return nullptr;
+  worldPoint = camera->ScreenToWorldPoint(screenPoint);
+  engine::Collider2D* hit = engine::Physics2D::OverlapPoint(worldPoint.xy());
+  return hit != nullptr ? hit->GetComponent<Item>() : nullptr;
+}
+
 }  // namespace
+
+void itemGrid::Update() {
+  // The pointer is read every frame, so that a press made while the gate is shut is
+  // spent then and never replayed later.
+  const bool pressed = engine::Input::GetMouseButtonDown(0);
+  const bool released = engine::Input::GetMouseButtonUp(0);
+  const engine::Vec2 screenPoint = engine::Input::mousePosition();
+  if (!pressed && !released) return;
+  if (state != GAME_STATE::WAITING_USER_SWAP || lockSwap || moveLeft <= 0) return;
+  if (Configuration::instance != nullptr && Configuration::instance->touchIsSwallowed) return;
+  if (pressed && engine::Input::IsPointerOverUI()) return;
+  // An armed booster takes the pressed piece through the booster handling, which is
+  // not part of the board yet; until then a press with a booster armed does nothing.
+  if (booster != BOOSTER_TYPE::NONE) return;
+
+  engine::Vec3 worldPoint;
+  Item* piece = PieceUnderPointer(screenPoint, worldPoint);
+  if (piece == nullptr) return;
+  if (pressed) {
+    piece->drag = true;
+    piece->mousePostion = worldPoint;
+    piece->deltaPosition = engine::Vec3::Zero();
+    movingGingerbread = false;
+    generatingGingerbread = false;
+    skipGenerateGingerbread = false;
+  } else {
+    piece->drag = false;
+  }
+}
 
 void itemGrid::FindMatches() { StartRoutine(DestroyMatches(), "DestroyMatches"); }
 

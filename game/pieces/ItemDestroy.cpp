@@ -10,6 +10,7 @@
 #include "engine/tween/Tween.h"
 #include "game/board/BoardFrame.h"
 #include "game/board/Effects.h"
+#include "game/board/Cage.h"
 #include "game/board/Node.h"
 #include "game/board/StageLoader.h"
 #include "game/board/itemGrid.h"

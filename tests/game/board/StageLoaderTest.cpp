@@ -2,20 +2,33 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/SceneManager.h"
 
 namespace game {
 namespace {
 
 std::string Fixture(const std::string& name) { return std::string(VANTARO_TEST_FIXTURES) + "/levels/" + name; }
 
-TEST(StageLoaderTest, FirstInstanceWins) {
-  StageLoader first;
-  {
-    StageLoader second;
-    EXPECT_EQ(StageLoader::instance, &first);
-  }
-  EXPECT_EQ(StageLoader::instance, &first);
+TEST(StageLoaderTest, FirstInstanceWinsAndSurvivesSceneChanges) {
+  engine::Engine engine;
+  engine::SceneManager::ClearRegistrations();
+  engine::SceneManager::Register("Other", [] { engine::GameObject::Create("Scenery"); });
+  StageLoader* first = engine::GameObject::Create("StageLoader")->AddComponent<StageLoader>();
+  first->Stage = 7;
+  engine::Ref<engine::GameObject> duplicate = engine::GameObject::Create("Duplicate");
+  duplicate->AddComponent<StageLoader>();
+  EXPECT_EQ(StageLoader::instance, first);
+  EXPECT_FALSE(duplicate) << "a later loader destroys its own object";
+
+  ASSERT_TRUE(engine::SceneManager::LoadScene("Other"));
+  engine.StepFrames(2);
+  ASSERT_EQ(StageLoader::instance, first);
+  EXPECT_EQ(StageLoader::instance->Stage, 7);
+  engine::SceneManager::ClearRegistrations();
 }
 
 TEST(StageLoaderTest, ShippedLevelsArePlayable) {

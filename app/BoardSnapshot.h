@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace game {
+class itemGrid;
+}  // namespace game
+
+namespace app {
+
+// How the played actions ended, beside what the board itself holds.
+struct PlayOutcome {
+  std::string result = "playing";  // "playing", "won" or "lost"
+  int rejected = 0;                // actions the board refused
+};
+
+// The board as the play command prints it: "stage", "row", "column", "state",
+// "moveLeft", "score", "star", "targetsLeft", "result", "rejected", the per-cell
+// grids "tiles", "items", "next", "waffles", "locks" (rows of column ints, board
+// order), "boxes" (ascending board orders of cells with an exit box) and "borders"
+// (board order as decimal text -> border sprite names, top, bottom, left, right).
+[[nodiscard]] nlohmann::ordered_json BoardSnapshotJson(const game::itemGrid& board, int stage,
+                                                       const PlayOutcome& outcome = {});
+
+}  // namespace app

@@ -1,0 +1,187 @@
+#include <cmath>
+#include <string>
+
+#include "engine/core/Random.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/board/BoardTemplates.h"
+#include "game/board/Cage.h"
+#include "game/board/Effects.h"
+#include "game/board/Node.h"
+#include "game/board/itemGrid.h"
+#include "game/common/Configuration.h"
+#include "game/pieces/Item.h"
+
+namespace game {
+
+namespace {
+
+constexpr int Value(ITEM_TYPE type) noexcept { return static_cast<int>(type); }
+constexpr ITEM_TYPE Kind(int value) noexcept { return static_cast<ITEM_TYPE>(value); }
+constexpr bool Within(ITEM_TYPE type, int first, int last) noexcept { return Value(type) >= first && Value(type) <= last; }
+
+// Kinds 3..26 come in blocks of four per colour: box, column, row, bomb.
+constexpr int kFirstBox = 3;
+constexpr int kLastBomb = 26;
+constexpr int kCrossBase = 47;  // cross breaker of colour c is kCrossBase + c
+
+enum class ColouredFamily { Box = 0, Column = 1, Row = 2, Bomb = 3 };
+
+// Colour 1..6 of a box, breaker, bomb or cross breaker; 0 for every other kind.
+constexpr int BoxFamilyColor(ITEM_TYPE check) noexcept {
+  if (Within(check, kFirstBox, kLastBomb)) return (Value(check) - kFirstBox) / 4 + 1;
+  if (Within(check, kCrossBase + 1, kCrossBase + 6)) return Value(check) - kCrossBase;
+  return 0;
+}
+
+constexpr ITEM_TYPE OfColour(ColouredFamily family, int color) noexcept {
+  return Kind(kFirstBox + 4 * (color - 1) + static_cast<int>(family));
+}
+
+constexpr bool InBlockFamily(ITEM_TYPE check, ColouredFamily family) noexcept {
+  return Within(check, kFirstBox, kLastBomb) && (Value(check) - kFirstBox) % 4 == static_cast<int>(family);
+}
+
+std::string_view BoxTemplate(int color) {
+  switch (color) {
+    case 1: return Configuration::Item1();
+    case 2: return Configuration::Item2();
+    case 3: return Configuration::Item3();
+    case 4: return Configuration::Item4();
+    case 5: return Configuration::Item5();
+    default: return Configuration::Item6();
+  }
+}
+
+std::string_view BombTemplate(int color) {
+  switch (color) {
+    case 1: return Configuration::Item1Bomb();
+    case 2: return Configuration::Item2Bomb();
+    case 3: return Configuration::Item3Bomb();
+    case 4: return Configuration::Item4Bomb();
+    case 5: return Configuration::Item5Bomb();
+    default: return Configuration::Item6Bomb();
+  }
+}
+
+std::string_view RocketTemplate(int color) {
+  switch (color) {
+    case 1: return Configuration::Rocket1();
+    case 2: return Configuration::Rocket2();
+    case 3: return Configuration::Rocket3();
+    case 4: return Configuration::Rocket4();
+    case 5: return Configuration::Rocket5();
+    default: return Configuration::Rocket6();
+  }
+}
+
+// A transformation takes the picture of the new kind's template; the template itself
+// is not instantiated.
+void CopySpriteOf(Item& item, std::string_view templatePath) {
+  auto* renderer = item.GetComponent<engine::SpriteRenderer>();
+  if (renderer == nullptr) return;
+  const std::string sprite = TemplateSprite(templatePath);
+  if (!sprite.empty()) renderer->sprite = sprite;
+}
+
+}  // namespace
+
+bool Item::Movable() const {
+  if (IsChocolate() || IsRockCandy()) return false;
+  const Node* cell = node.get();
+  const Cage* lock = cell != nullptr ? cell->cage.get() : nullptr;
+  return lock == nullptr || lock->type != LOCK_TYPE::LOCK_1;
+}
+
+bool Item::Matchable() const {
+  return type != ITEM_TYPE::ITEM_COLORCONE && !IsMarshmallow() && !IsChocolate() && !IsRockCandy() && !IsCollectible();
+}
+
+bool Item::Destroyable() const { return !IsCollectible(); }
+
+bool Item::IsCookie() const { return InBlockFamily(type, ColouredFamily::Box); }
+bool Item::IsCollectible() const { return Within(type, 54, 73); }
+bool Item::IsGingerbread() const { return Within(type, 29, 34); }
+bool Item::IsMarshmallow() const { return type == ITEM_TYPE::BREAKABLE; }
+bool Item::IsChocolate() const { return Within(type, 35, 40); }
+bool Item::IsRockCandy() const { return Within(type, 42, 47); }
+
+bool Item::IsColumnBreaker(ITEM_TYPE check) { return InBlockFamily(check, ColouredFamily::Column); }
+bool Item::IsRowBreaker(ITEM_TYPE check) { return InBlockFamily(check, ColouredFamily::Row); }
+bool Item::IsBombBreaker(ITEM_TYPE check) { return InBlockFamily(check, ColouredFamily::Bomb); }
+bool Item::IsXBreaker(ITEM_TYPE check) { return Within(check, kCrossBase + 1, kCrossBase + 6); }
+
+bool Item::IsBreaker(ITEM_TYPE check) {
+  return IsColumnBreaker(check) || IsRowBreaker(check) || IsBombBreaker(check) || IsXBreaker(check);
+}
+
+ITEM_TYPE Item::GetCookie(ITEM_TYPE check) {
+  const int c = BoxFamilyColor(check);
+  return c == 0 ? ITEM_TYPE::NONE : OfColour(ColouredFamily::Box, c);
+}
+
+ITEM_TYPE Item::GetColumnBreaker(ITEM_TYPE check) {
+  const int c = BoxFamilyColor(check);
+  return c == 0 ? ITEM_TYPE::NONE : OfColour(ColouredFamily::Column, c);
+}
+
+ITEM_TYPE Item::GetRowBreaker(ITEM_TYPE check) {
+  const int c = BoxFamilyColor(check);
+  return c == 0 ? ITEM_TYPE::NONE : OfColour(ColouredFamily::Row, c);
+}
+
+ITEM_TYPE Item::GetBombBreaker(ITEM_TYPE check) {
+  const int c = BoxFamilyColor(check);
+  return c == 0 ? ITEM_TYPE::NONE : OfColour(ColouredFamily::Bomb, c);
+}
+
+ITEM_TYPE Item::GetXBreaker(ITEM_TYPE check) {
+  const int c = BoxFamilyColor(check);
+  return c == 0 ? ITEM_TYPE::NONE : Kind(kCrossBase + c);
+}
+
+ITEM_TYPE Item::GetColRowBreaker(ITEM_TYPE check, engine::Vec3 direction) {
+  return std::abs(direction.x) > std::abs(direction.y) ? GetRowBreaker(check) : GetColumnBreaker(check);
+}
+
+void Item::ChangeSpriteAndType(int itemColor) {
+  if (itemColor < 1 || itemColor > Configuration::maxItems) return;
+  type = OfColour(ColouredFamily::Box, itemColor);
+  CopySpriteOf(*this, BoxTemplate(itemColor));
+}
+
+void Item::ChangeToRainbow() {
+  color = 0;
+  type = ITEM_TYPE::ITEM_COLORCONE;
+  CopySpriteOf(*this, Configuration::ItemColorCone());
+}
+
+void Item::ChangeToBombBreaker() {
+  if (!IsCookie()) return;
+  const int c = BoxFamilyColor(type);
+  type = OfColour(ColouredFamily::Bomb, c);
+  CopySpriteOf(*this, BombTemplate(c));
+}
+
+void Item::ChangeToGingerbread(ITEM_TYPE check) {
+  if (IsGingerbread()) return;
+  if (board != nullptr) {
+    const Item* upper = board->GetUpperItem(node.get());
+    if (upper != nullptr && upper->IsGingerbread()) return;
+  }
+  PlaySoundCue("GingerbreadAudio");
+  if (IsCookie()) ShowBoxExplosion(BoxFamilyColor(type), transform()->position());
+  if (!Within(check, 29, 34)) return;
+  const int n = Value(check) - 28;
+  color = n;
+  type = check;
+  effect = BREAKER_EFFECT::NORMAL;
+  CopySpriteOf(*this, RocketTemplate(n));
+}
+
+void Item::SetRandomNextType() {
+  if (!IsCookie()) return;
+  const int c = BoxFamilyColor(type);
+  next = engine::Random::Range(0, 2) == 0 ? OfColour(ColouredFamily::Column, c) : OfColour(ColouredFamily::Row, c);
+}
+
+}  // namespace game
