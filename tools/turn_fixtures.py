@@ -135,6 +135,9 @@ def main():
     level("special_row", square(7, 7), special("yellow_row", {(3, 0): "collectible_3"}))
     level("special_bomb", square(7, 7), special("yellow_bomb", {(2, 2): "collectible_3"}))
     level("special_cross", square(7, 7), special("yellow_cross", {(1, 1): "collectible_3", (6, 0): "collectible_4"}))
+    # A column breaker whose column holds toy mines of 3, 1 and 6 layers.
+    level("column_mines", square(7, 7),
+          special("yellow_column", {(1, 3): "toymine_3", (5, 3): "toymine_1", (6, 3): "toymine_6"}))
     # A bomb whose block holds a locked box.
     level("bomb_lock", square(7, 7), special("yellow_bomb", {}), locks=[(3, 4)])
     # A bomb next to a column breaker: the breaker's column goes in a later frame.
