@@ -11,6 +11,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputFeed.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -32,8 +33,9 @@ class TurnBoard {
   // ending in ".json".
   explicit TurnBoard(const std::string& fixture, unsigned long long seed = 1) {
     engine_ = std::make_unique<engine::Engine>();
+    input_ = std::make_unique<engine::InputFeed>();
+    engine_->SetInput(input_.get());
     engine::Random::Seed(seed);
-    engine::Input::Reset();
     SFXManager::instance().ClearPlayed();
     configuration_ = std::make_unique<Configuration>();
     if (const auto error = configuration_->LoadTunablesResource()) ADD_FAILURE() << *error;
@@ -51,7 +53,9 @@ class TurnBoard {
   }
 
   ~TurnBoard() {
+    engine_->SetInput(nullptr);
     engine_.reset();
+    input_.reset();
     configuration_.reset();
   }
 
@@ -153,6 +157,7 @@ class TurnBoard {
 
  private:
   std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<engine::InputFeed> input_;
   std::unique_ptr<Configuration> configuration_;
   StageLoader* loader_ = nullptr;
 };
