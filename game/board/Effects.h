@@ -4,12 +4,16 @@
 
 #include "engine/core/Math.h"
 
+namespace engine {
+class GameObject;
+}
+
 namespace game {
 
 // What the board rules ask of the presentation: pooled effects and sound cues. Rules
-// only request; the effects pool and the sound manager serve the requests once they
-// install themselves. With no presenter installed (headless runs) a request shows and
-// plays nothing, which never changes a rule. Main thread only.
+// only request. An installed presenter serves the requests; without one they go to the
+// effects pool and the sound manager (which records cues headlessly). Neither ever
+// changes a rule. Main thread only.
 class BoardPresenter {
  public:
   virtual ~BoardPresenter() = default;
@@ -27,5 +31,13 @@ void InstallBoardPresenter(BoardPresenter* presenter) noexcept;
 
 void ShowBoxExplosion(int color, engine::Vec3 worldPosition);
 void PlaySoundCue(std::string_view cue);
+
+// Takes a ready effect of the template at `templatePath` from the effects pool and
+// places it at a world position. Null when the template is missing.
+engine::GameObject* PlaceEffect(std::string_view templatePath, engine::Vec3 worldPosition);
+
+// Registers the effect templates ("Effects/..." and "Stripes/..." of the catalogue),
+// once; later calls do nothing.
+void RegisterEffectTemplates();
 
 }  // namespace game

@@ -1,0 +1,338 @@
+// A piece's destruction: the shrink animation, its explosion and blast, what is left
+// in its cell, and the activation of a touched special piece.
+
+#include <array>
+#include <string_view>
+
+#include "engine/resources/Resources.h"
+#include "engine/routine/Wait.h"
+#include "engine/scene/GameObject.h"
+#include "engine/tween/Tween.h"
+#include "game/board/BoardFrame.h"
+#include "game/board/Effects.h"
+#include "game/board/Cage.h"
+#include "game/board/Node.h"
+#include "game/board/StageLoader.h"
+#include "game/board/itemGrid.h"
+#include "game/common/Configuration.h"
+#include "game/pieces/Item.h"
+#include "game/player/SFXManager.h"
+
+namespace game {
+namespace {
+
+constexpr float kBlastDepth = -12.0f;          // world z of the blast visuals
+constexpr float kStripeSeconds = 1.0f;         // the beam of a breaker stays this long
+
+int ColourIndex(int color) { return color >= 1 && color <= 6 ? color - 1 : -1; }
+
+std::string_view BoxExplosion(int color) {
+  static constexpr std::array<std::string_view, 6> paths{
+      Configuration::BlueBoxExplosion(),      Configuration::GreenBoxExplosion(),
+      Configuration::OrangeCookieExplosion(), Configuration::PurpleCookieExplosion(),
+      Configuration::RedCookieExplosion(),    Configuration::YellowCookieExplosion()};
+  const int index = ColourIndex(color);
+  return index < 0 ? std::string_view{} : paths[static_cast<std::size_t>(index)];
+}
+
+std::string_view BreakerExplosion(int color) {
+  static constexpr std::array<std::string_view, 6> paths{
+      Configuration::BreakerExplosion1(), Configuration::BreakerExplosion2(), Configuration::BreakerExplosion3(),
+      Configuration::BreakerExplosion4(), Configuration::BreakerExplosion5(), Configuration::BreakerExplosion6()};
+  const int index = ColourIndex(color);
+  return index < 0 ? std::string_view{} : paths[static_cast<std::size_t>(index)];
+}
+
+std::string_view ColRowBreaker(int color) {
+  static constexpr std::array<std::string_view, 6> paths{
+      Configuration::ColRowBreaker1(), Configuration::ColRowBreaker2(), Configuration::ColRowBreaker3(),
+      Configuration::ColRowBreaker4(), Configuration::ColRowBreaker5(), Configuration::ColRowBreaker6()};
+  const int index = ColourIndex(color);
+  return index < 0 ? std::string_view{} : paths[static_cast<std::size_t>(index)];
+}
+
+std::string_view ColumnBreakerAnimation(int color) {
+  static constexpr std::array<std::string_view, 6> paths{
+      Configuration::ColumnBreakerAnimation1(), Configuration::ColumnBreakerAnimation2(),
+      Configuration::ColumnBreakerAnimation3(), Configuration::ColumnBreakerAnimation4(),
+      Configuration::ColumnBreakerAnimation5(), Configuration::ColumnBreakerAnimation6()};
+  const int index = ColourIndex(color);
+  return index < 0 ? std::string_view{} : paths[static_cast<std::size_t>(index)];
+}
+
+void Place(std::string_view effect, engine::Vec3 worldPosition) {
+  if (!effect.empty()) PlaceEffect(effect, worldPosition);
+}
+
+// A breaker's beam through the piece, rotated in the screen plane; removed after its
+// show unless `removeAfter` is negative.
+void Beam(std::string_view path, engine::Vec3 at, float degrees, float removeAfter) {
+  if (path.empty()) return;
+  engine::GameObject* beam = engine::Resources::Instantiate(path, engine::Vec3(at.x, at.y, kBlastDepth));
+  if (beam == nullptr) return;
+  beam->transform()->SetRotation(degrees);
+  if (removeAfter >= 0.0f) engine::Destroy(beam, removeAfter);
+}
+
+bool IsColRow(ITEM_TYPE type) { return Item::IsColumnBreaker(type) || Item::IsRowBreaker(type); }
+
+void Blast(Item& exploding, const std::vector<Item*>& pieces) {
+  for (Item* piece : pieces) {
+    if (piece == nullptr) continue;
+    // A cone already on its way out has had its say; a second hit must not start a
+    // second colour wipe.
+    if (piece->type == ITEM_TYPE::ITEM_COLORCONE && !piece->destroying) {
+      const int color = StageLoader::instance != nullptr ? StageLoader::instance->RandomColor() : 0;
+      exploding.DestroyItemsSameColor(color);
+    }
+    piece->Destroy(false);
+  }
+}
+
+float ConfiguredDestroyTime() {
+  return Configuration::instance != nullptr ? Configuration::instance->destroyTime : 0.0f;
+}
+
+}  // namespace
+
+void Item::Destroy(bool forcedDestroy) {
+  if (IsCollectible() && !forcedDestroy) return;
+  if (destroying) return;
+  destroying = true;
+  if (Node* cell = node.get(); cell != nullptr && cell->cage) {
+    cell->CageExplode();
+    StartRoutine(ResetDestroying(), "ResetDestroying");
+    return;
+  }
+  if (board != nullptr) ++board->destroyingItems;
+  engine::Tweens::ScaleTo(gameObject(), engine::Vec3::Zero(), ConfiguredDestroyTime())
+      .SetEase(engine::Linear)
+      .OnStart([this] { OnStartDestroy(); })
+      .OnComplete([this] { OnCompleteDestroy(); });
+}
+
+void Item::OnStartDestroy() {
+  if (Node* cell = node.get()) cell->WaffleExplode();
+  if (board != nullptr) {
+    board->CollectItem(this);
+    board->DestroyNeighborItems(this);
+  }
+  switch (effect) {
+    case BREAKER_EFFECT::COLUMN_EFFECT: ColumnBreakerExplosion(); return;
+    case BREAKER_EFFECT::ROW_EFFECT: RowBreakerExplosion(); return;
+    case BREAKER_EFFECT::NONE: return;
+    default: break;
+  }
+  if (IsCookie()) CookieExplosion();
+  else if (IsMarshmallow()) MarshmallowExplosion();
+  else if (IsGingerbread()) GingerbreadExplosion();
+  else if (IsChocolate()) ChocolateExplosion();
+  else if (IsRockCandy()) RockCandyExplosion();
+  else if (IsCollectible()) CollectibleExplosion();
+  else if (IsBombBreaker(type)) BombBreakerExplosion();
+  else if (IsXBreaker(type)) XBreakerExplosion();
+  else if (type == ITEM_TYPE::ITEM_COLORCONE) RainbowExplosion();
+  else if (IsColumnBreaker(type)) ColumnBreakerExplosion();
+  else if (IsRowBreaker(type)) RowBreakerExplosion();
+}
+
+void Item::OnCompleteDestroy() {
+  if (board != nullptr) {
+    const Configuration* config = Configuration::instance;
+    const int perPiece = config == nullptr ? 0
+                         : board->state == GAME_STATE::PRE_WIN_AUTO_PLAYING ? config->finishedScoreItem
+                                                                            : config->scoreItem;
+    board->score += perPiece * board->dropTime;
+  }
+  Node* cell = node.get();
+  if (next != ITEM_TYPE::NONE) {
+    if (nextSound) {
+      SFXManager& sound = SFXManager::instance();
+      if (IsXBreaker(next) || IsBombBreaker(next)) sound.BombBreakerAudio();
+      else if (IsColRow(next)) sound.ColRowBreakerAudio();
+      else if (next == ITEM_TYPE::ITEM_COLORCONE) sound.RainbowAudio();
+    }
+    if (cell != nullptr) cell->GenerateItem(next);
+  } else if (IsChocolate() && type != ITEM_TYPE::MINE_1_LAYER) {
+    if (cell != nullptr) {
+      cell->GenerateItem(static_cast<ITEM_TYPE>(static_cast<int>(type) - 1));
+      if (Item* layer = cell->item.get(); layer != nullptr && layer != this && board != nullptr) {
+        SetBoardPosition(*board, *layer, board->NodeLocalPosition(cell->i, cell->j));
+      }
+    }
+  } else if (cell != nullptr && cell->item == this) {
+    cell->item = nullptr;
+  }
+  if (destroying && board != nullptr) {
+    --board->destroyingItems;
+    if (dropping) --board->droppingItems;
+  }
+  engine::Destroy(gameObject());
+}
+
+engine::Routine Item::ResetDestroying() {
+  co_await engine::WaitForSeconds(ConfiguredDestroyTime());
+  destroying = false;
+}
+
+void Item::CookieExplosion() {
+  SFXManager::instance().CookieCrushAudio();
+  if (IsCookie()) Place(BoxExplosion(color), transform()->position());
+}
+
+void Item::GingerbreadExplosion() {
+  SFXManager::instance().GingerbreadExplodeAudio();
+  if (IsGingerbread()) Place(BoxExplosion(color), transform()->position());
+}
+
+void Item::MarshmallowExplosion() {
+  SFXManager::instance().MarshmallowExplodeAudio();
+  if (IsMarshmallow()) Place(Configuration::BreakableExplosion(), transform()->position());
+}
+
+void Item::ChocolateExplosion() {
+  SFXManager::instance().ChocolateExplodeAudio();
+  if (IsChocolate()) Place(Configuration::MineExplosion(), transform()->position());
+}
+
+void Item::RockCandyExplosion() {
+  SFXManager::instance().RockCandyExplodeAudio();
+  if (IsRockCandy()) Place(BoxExplosion(color), transform()->position());
+}
+
+void Item::CollectibleExplosion() { SFXManager::instance().CollectibleExplodeAudio(); }
+
+void Item::RainbowExplosion() {
+  SFXManager::instance().RainbowExplodeAudio();
+  if (type == ITEM_TYPE::ITEM_COLORCONE) Place(Configuration::RainbowExplosion(), transform()->position());
+}
+
+void Item::BombBreakerExplosion() {
+  SFXManager::instance().BombExplodeAudio();
+  BombBreakerDestroy();
+  if (IsBombBreaker(type)) {
+    const engine::Vec3 at = transform()->position();
+    Place(BreakerExplosion(color), engine::Vec3(at.x, at.y, kBlastDepth));
+  }
+}
+
+void Item::XBreakerExplosion() {
+  SFXManager::instance().ColRowBreakerExplodeAudio();
+  XBreakerDestroy();
+  if (IsXBreaker(type)) {
+    const int boxColour = static_cast<int>(GetCookie(type)) == 0 ? 0 : (static_cast<int>(GetCookie(type)) - 3) / 4 + 1;
+    const engine::Vec3 at = transform()->position();
+    Place(ColRowBreaker(boxColour), at);
+    Beam(ColumnBreakerAnimation(boxColour), at, 45.0f, kStripeSeconds);
+    // The copy has no end of its own; it goes with the first.
+    Beam(ColumnBreakerAnimation(boxColour), at, -45.0f, kStripeSeconds);
+  }
+}
+
+void Item::ColumnBreakerExplosion() {
+  SFXManager::instance().ColRowBreakerExplodeAudio();
+  ColumnDestroy(-1);
+  if (IsColumnBreaker(type)) {
+    const engine::Vec3 at = transform()->position();
+    Place(ColRowBreaker(color), at);
+    Beam(ColumnBreakerAnimation(color), at, 0.0f, kStripeSeconds);
+  }
+}
+
+void Item::RowBreakerExplosion() {
+  SFXManager::instance().ColRowBreakerExplodeAudio();
+  RowDestroy(-1);
+  if (IsRowBreaker(type)) {
+    const engine::Vec3 at = transform()->position();
+    Place(ColRowBreaker(color), at);
+    Beam(ColumnBreakerAnimation(color), at, 90.0f, kStripeSeconds);
+  }
+}
+
+void Item::BombBreakerDestroy() {
+  if (board == nullptr || !node) return;
+  Blast(*this, board->ItemAround(node.get()));
+}
+
+void Item::XBreakerDestroy() {
+  if (board == nullptr || !node) return;
+  Blast(*this, board->XCrossItems(node.get()));
+}
+
+void Item::ColumnDestroy(int col) {
+  if (board == nullptr) return;
+  if (col == -1) {
+    if (!node) return;
+    col = node->j;
+  }
+  Blast(*this, board->ColumnItems(col));
+}
+
+void Item::RowDestroy(int row) {
+  if (board == nullptr) return;
+  if (row == -1) {
+    if (!node) return;
+    row = node->i;
+  }
+  Blast(*this, board->RowItems(row));
+}
+
+void Item::DestroyItemsSameColor(int colorToClear) {
+  if (board == nullptr) return;
+  for (Item* piece : board->GetListItems()) {
+    if (piece != nullptr && piece->color == colorToClear) board->sameColorList.emplace_back(piece);
+  }
+  board->DestroySameColorList();
+}
+
+void Item::RainbowDestroy(Item* thisItem, Item* otherItem) {
+  if (thisItem == nullptr || otherItem == nullptr) return;
+  if (thisItem->IsCollectible() || otherItem->IsCollectible()) return;
+  if (thisItem->type != ITEM_TYPE::ITEM_COLORCONE || otherItem->type != ITEM_TYPE::ITEM_COLORCONE) return;
+  if (board != nullptr) board->DoubleRainbowDestroy();
+  thisItem->Destroy(false);
+}
+
+void Item::TwoColRowBreakerDestroy(Item* thisItem, Item* otherItem) {
+  if (thisItem == nullptr || otherItem == nullptr) return;
+  if (!IsColRow(thisItem->type) || !IsColRow(otherItem->type)) return;
+  thisItem->effect = BREAKER_EFFECT::NONE;
+  thisItem->Destroy(false);
+  if (board != nullptr) board->FindMatches();
+}
+
+void Item::TwoBombBreakerDestroy(Item* thisItem, Item* otherItem) {
+  if (thisItem == nullptr || otherItem == nullptr) return;
+  if (!IsBombBreaker(thisItem->type) || !IsBombBreaker(otherItem->type)) return;
+  thisItem->Destroy(false);
+  if (board != nullptr) board->FindMatches();
+}
+
+void Item::TwoXBreakerDestory(Item* thisItem, Item* otherItem) {
+  if (thisItem == nullptr || otherItem == nullptr) return;
+  if (!IsXBreaker(thisItem->type) || !IsXBreaker(otherItem->type)) return;
+  thisItem->Destroy(false);
+  if (board != nullptr) board->FindMatches();
+}
+
+// The three mixed pairs need two different pieces; a touch (one piece as both
+// arguments) never forms one, and swaps are not part of play.
+void Item::ColRowBreakerAndBombBreakerDestroy(Item*, Item*) {}
+void Item::ColRowBreakerAndXBreakerDestroy(Item*, Item*) {}
+void Item::BombBreakerAndXBreakerDestroy(Item*, Item*) {}
+
+void Item::simpleColumnBreaderDestroy(Item* thisItem, Item* otherItem) {
+  if (thisItem == nullptr || otherItem == nullptr) return;
+  if (!IsColumnBreaker(thisItem->type)) return;
+  thisItem->effect = BREAKER_EFFECT::COLUMN_EFFECT;
+  if (board != nullptr) board->FindMatches();
+}
+
+void Item::simpleRowBreakerDestroy(Item* thisItem, Item* otherItem) {
+  if (thisItem == nullptr || otherItem == nullptr) return;
+  if (!IsRowBreaker(thisItem->type)) return;
+  thisItem->effect = BREAKER_EFFECT::ROW_EFFECT;
+  if (board != nullptr) board->FindMatches();
+}
+
+}  // namespace game
