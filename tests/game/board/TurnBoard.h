@@ -1,5 +1,9 @@
 #pragma once
 
+#include <stdlib.h>
+
+#include <filesystem>
+
 // A level scene driven headlessly, frame by frame on the simulated clock, with touches
 // injected through the pointer input like a player's.
 
@@ -21,6 +25,8 @@
 #include "game/board/StageLoader.h"
 #include "game/board/itemGrid.h"
 #include "game/common/Configuration.h"
+#include "game/player/PersistentRuntime.h"
+#include "engine/storage/Preferences.h"
 #include "game/pieces/Item.h"
 #include "game/player/PopupOpener.h"
 #include "game/player/SFXManager.h"
@@ -37,8 +43,13 @@ class TurnBoard {
     engine_->SetInput(input_.get());
     engine::Random::Seed(seed);
     SFXManager::instance().ClearPlayed();
-    configuration_ = std::make_unique<Configuration>();
-    if (const auto error = configuration_->LoadTunablesResource()) ADD_FAILURE() << *error;
+    dataFolder_ = MakeDataFolder();
+    preferences_ = std::make_unique<engine::Preferences>(dataFolder_ / engine::Preferences::kFileName);
+    try {
+      configuration_ = PersistentRuntime::CreateOnce(*preferences_, dataFolder_).configuration;
+    } catch (const std::exception& error) {
+      ADD_FAILURE() << "the persistent runtime did not start: " << error.what();
+    }
     loader_ = engine::GameObject::Create("StageLoader")->AddComponent<StageLoader>();
     const std::string path = fixture.ends_with(".json")
                                  ? fixture
@@ -56,7 +67,9 @@ class TurnBoard {
     engine_->SetInput(nullptr);
     engine_.reset();
     input_.reset();
-    configuration_.reset();
+    preferences_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(dataFolder_, ignored);
   }
 
   TurnBoard(const TurnBoard&) = delete;
@@ -158,7 +171,17 @@ class TurnBoard {
  private:
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<engine::InputFeed> input_;
-  std::unique_ptr<Configuration> configuration_;
+  // A private data folder per board: its preference store and save file never leak
+  // into another test.
+  static std::filesystem::path MakeDataFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vantaro-turn-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "cannot make a temporary data folder";
+    return pattern;
+  }
+
+  std::filesystem::path dataFolder_;
+  std::unique_ptr<engine::Preferences> preferences_;  // outlives the engine and its Configuration
+  Configuration* configuration_ = nullptr;
   StageLoader* loader_ = nullptr;
 };
 
