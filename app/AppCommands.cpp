@@ -6,7 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/AppFolders.h"
 #include "app/AppInfo.h"
+#include "app/LevelFlow.h"
 #include "app/PlayCommand.h"
 #include "app/PlaySession.h"
 #include "app/Scenes.h"
@@ -18,6 +20,8 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/storage/Preferences.h"
+#include "game/player/PersistentRuntime.h"
 #include "engine/time/SimulatedClock.h"
 #include "engine/time/SystemClock.h"
 #include "engine/ui/UiGraphics.h"
@@ -96,6 +100,28 @@ int TakeLevelScreenshot(const CommandLine& command, std::ostream& out, std::ostr
   return 0;
 }
 
+// The window game: the player's own data folder, the persistent runtime, and the
+// player's opened level; `--scene NAME` opens a registered scene instead (the demo).
+// `logFile` receives the log file sink, to be kept open for the whole run.
+bool StartWindowGame(const CommandLine& command, std::unique_ptr<engine::log::FileSink>& logFile, std::ostream& err) {
+  if (command.scene) {
+    if (engine::SceneManager::LoadScene(*command.scene)) return true;
+    err << "vantaro: unknown scene '" << *command.scene << "' (scenes: " << JoinedSceneNames() << ")\n";
+    return false;
+  }
+  try {
+    std::error_code ignored;
+    logFile = ConfigureFolders(std::filesystem::read_symlink("/proc/self/exe", ignored), command.dataDir);
+    (void)game::PersistentRuntime::CreateOnce();
+  } catch (const std::exception& error) {
+    err << "vantaro: " << error.what() << "\n";
+    return false;
+  }
+  if (StartLevelFlow()) return true;
+  err << "vantaro: no level could be loaded\n";
+  return false;
+}
+
 }  // namespace
 
 int RunWindow(const CommandLine& command, std::ostream& err) {
@@ -119,8 +145,10 @@ int RunWindow(const CommandLine& command, std::ostream& err) {
   engine.SetInput(&input);
   engine.SetRenderer(&renderer);
   RegisterScenes({audio});
-  if (!engine::SceneManager::LoadScene(DefaultSceneName())) return kExitFailed;
+  std::unique_ptr<engine::log::FileSink> logFile;
+  if (!StartWindowGame(command, logFile, err)) return kExitFailed;
   engine.Run();
+  engine::Preferences::CloseShared();
   engine::AudioSystem::Shutdown();
   return 0;
 }

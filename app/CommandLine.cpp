@@ -135,7 +135,7 @@ std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<s
 }
 
 std::string UsageText() {
-  return "usage: vantaro [run] [--fullscreen] [--data-dir DIR]\n"
+  return "usage: vantaro [run] [--fullscreen] [--data-dir DIR] [--scene NAME]\n"
          "       vantaro play (--level N | --level-file PATH) [--stage N] [--seed N] [--data-dir DIR]\n"
          "                    [--actions \"R,C R,C ...\"] [--set NAME=VALUE]... [--json]\n"
          "       vantaro screenshot [--scene NAME] [--frames N] [--size WxH] --out FILE.png\n"
