@@ -9,6 +9,7 @@
 #include "app/AppFolders.h"
 #include "app/AppInfo.h"
 #include "app/LevelFlow.h"
+#include "app/PlayActions.h"
 #include "app/PlayCommand.h"
 #include "app/PlaySession.h"
 #include "app/Scenes.h"
@@ -70,9 +71,14 @@ void ReportScreenshot(const CommandLine& command, std::string_view what, std::os
 
 // A level's board in the "Play" scene, built by a play session on the simulated clock.
 int TakeLevelScreenshot(const CommandLine& command, std::ostream& out, std::ostream& err) {
+  std::vector<PlayAction> actions;
   if (command.actions) {
-    err << "vantaro screenshot: --actions is not supported; the board is pictured as built\n";
-    return kExitUsage;
+    auto parsed = ParseActions(*command.actions);
+    if (auto* error = std::get_if<std::string>(&parsed)) {
+      err << "vantaro screenshot: --actions: " << *error << "\n";
+      return kExitUsage;
+    }
+    actions = std::get<std::vector<PlayAction>>(std::move(parsed));
   }
   try {
     engine::HeadlessOptions options;
@@ -89,6 +95,8 @@ int TakeLevelScreenshot(const CommandLine& command, std::ostream& out, std::ostr
     auto& session = std::get<std::unique_ptr<PlaySession>>(opened);
     session->engine().SetRenderer(&renderer);
     session->engine().RunFor(kBoardSettleSeconds);
+    // With actions the moment pictured is after they have played out and the board settled.
+    if (!actions.empty()) (void)RunActions(*session, actions);
     session->StepFrames(command.frames);
     device->SavePng(*command.out);
     session->engine().SetRenderer(nullptr);

@@ -37,6 +37,25 @@ TEST(AppCommandsTest, LevelOptionsOfAScreenshotNeedALevel) {
   EXPECT_NE(err.str().find("--seed needs --level or --level-file"), std::string::npos) << err.str();
 }
 
+TEST(AppCommandsTest, AScreenshotAfterActionsPicturesTheSettledBoardAndRefusesBadActions) {
+  const std::filesystem::path png = std::filesystem::temp_directory_path() / "vantaro-actions-test.png";
+  std::filesystem::remove(png);
+  std::ostringstream out;
+  std::ostringstream err;
+  engine::log::Capture quiet;
+  const std::string level = std::string(VANTARO_TEST_FIXTURES) + "/levels/turn/groups.json";
+  EXPECT_EQ(RunApp({"screenshot", "--level-file", level, "--actions", "0,x", "--out", png.string()}, out, err), 2);
+  EXPECT_NE(err.str().find("--actions"), std::string::npos) << err.str();
+  EXPECT_FALSE(std::filesystem::exists(png));
+  ASSERT_EQ(RunApp({"screenshot", "--level-file", level, "--actions", "1,1 2,2", "--size", "180x320", "--out",
+                    png.string()},
+                   out, err),
+            0)
+      << err.str();
+  EXPECT_TRUE(std::filesystem::exists(png));
+  std::filesystem::remove(png);
+}
+
 TEST(AppCommandsTest, PlayPrintsTheBoardOfAShippedLevel) {
   std::ostringstream out;
   std::ostringstream err;
