@@ -7,36 +7,40 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/SceneRenderer.h"
-#include "engine/render/ScreenOverlay.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiGraphics.h"
+
 namespace {
 
-// Stands in for a canvas of 50 interface elements: 25 panels and 25 labels.
-class PanelsAndLabels final : public engine::ScreenOverlay {
- public:
-  PanelsAndLabels() {
-    Register(this);
-    label_.size = 28;
-    label_.horizontal = engine::HorizontalAlign::Center;
-    label_.vertical = engine::VerticalAlign::Middle;
-    for (int i = 0; i < 25; ++i) texts_[static_cast<std::size_t>(i)] = "Moves " + std::to_string(i);
+// A canvas of 50 interface elements over the board: 25 panels (Image) in a 5 x 5 grid
+// along the top of the screen, each with a label (Text).
+void BuildCanvasOf50Elements() {
+  auto* root = engine::GameObject::Create("Canvas");
+  root->AddComponent<engine::Canvas>();
+  root->AddComponent<engine::CanvasScaler>();
+  for (int i = 0; i < 25; ++i) {
+    auto* panel = engine::RectTransform::Of(engine::GameObject::Create("Panel", root));
+    panel->anchorMin = panel->anchorMax = {0.0f, 1.0f};
+    panel->pivot = {0.0f, 1.0f};
+    panel->sizeDelta = {130.0f, 44.0f};
+    panel->anchoredPosition = {20.0f + static_cast<float>((i % 5) * 140), -20.0f - static_cast<float>((i / 5) * 50)};
+    panel->gameObject()->AddComponent<engine::Image>()->color = {0.98f, 0.98f, 0.98f, 0.8f};
+    auto* label = engine::RectTransform::Of(engine::GameObject::Create("Label", panel->gameObject()));
+    label->StretchToParent();
+    auto* text = label->gameObject()->AddComponent<engine::Text>();
+    text->text = "Moves " + std::to_string(i);
+    text->fontSize = 28;
+    text->alignment = engine::TextAnchor::MiddleCenter;
+    text->color = {0.16f, 0.16f, 0.24f, 1.0f};
   }
-  void DrawOverlay(engine::RenderDevice& device) override {
-    auto& text = engine::SceneRenderer::Current()->text();
-    for (int i = 0; i < 25; ++i) {
-      const engine::PixelRect box{20.0f + static_cast<float>((i % 5) * 140), 20.0f + static_cast<float>((i / 5) * 50),
-                                  130.0f, 44.0f};
-      device.FillRect(box, {250, 250, 250, 200});
-      text.DrawText(texts_[static_cast<std::size_t>(i)], label_, box, false, {40, 40, 60, 255});
-    }
-  }
-
- private:
-  engine::TextStyle label_;
-  std::array<std::string, 25> texts_;
-};
+}
 
 engine::SpriteRenderer* Sprite(const std::string& name, engine::Vec3 at, const char* path, engine::Vec2 size,
                                engine::Color color = engine::Color::White()) {
@@ -85,7 +89,8 @@ void BM_SceneFrameOf9x9BoardWith200SpritesAnd50UiElements(benchmark::State& stat
                         {0.5f, 0.5f});
     if (i < 2) star->transform()->SetLocalRotation(20.0f);
   }
-  PanelsAndLabels overlay;
+  engine::UiGraphics::Scope ui(&renderer.sprites(), &renderer.text());
+  BuildCanvasOf50Elements();
   engine.StepFrame();
   for (int warm = 0; warm < 5; ++warm) renderer.Render();
 
