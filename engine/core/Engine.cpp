@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/SimulatedClock.h"
 #include "engine/time/TimeState.h"
@@ -32,6 +33,7 @@ void CallHook(const char* what, Hook&& hook) {
 
 Engine::Engine(std::unique_ptr<FrameClock> clock) : clock_(OrDefaultClock(std::move(clock))) {
   currentEngine = this;
+  BindMainThread();
   Time::State& time = Time::Mutable();
   time.Reset();
   time.clock = clock_.get();
@@ -42,12 +44,23 @@ Engine::~Engine() {
   world_.DestroyAll();
   SceneManager::ResetRuntimeState();
   Time::Mutable().Reset();
+  UnbindMainThread();
   currentEngine = nullptr;
 }
 
 Engine* Engine::Current() noexcept { return currentEngine; }
 
 void Engine::StepFrame() {
+  RequireMainThread("Engine::StepFrame");
+  if (inFrame_) {
+    log::Error("Engine: StepFrame called from inside a frame; ignored");
+    return;
+  }
+  struct FrameScope {
+    bool& flag;
+    explicit FrameScope(bool& f) : flag(f) { flag = true; }
+    ~FrameScope() { flag = false; }
+  } scope(inFrame_);
   Time::State& time = Time::Mutable();
   const double elapsed = clock_->BeginFrame();
   time.frameRealtime = clock_->Now();

@@ -67,6 +67,7 @@ class Engine {
   double fixedAccumulator_ = 0.0;
   std::int64_t fixedStep_ = 0;
   bool quitRequested_ = false;
+  bool inFrame_ = false;
 };
 
 }  // namespace engine

@@ -72,6 +72,11 @@ GameObject* Resources::Instantiate(std::string_view path, GameObject* parent) {
     log::Error("Resources: template not found: '" + std::string(path) + "'");
     return nullptr;
   }
+  if (parent != nullptr && parent->IsDestroyed()) {
+    log::Warning("Resources: not instantiating '" + std::string(path) + "' under destroyed object '" +
+                 parent->name() + "'");
+    return nullptr;
+  }
   // Copy: a builder may register further templates.
   const TemplateBuilder builder = found->second;
   GameObject* root = nullptr;

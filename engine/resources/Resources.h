@@ -37,7 +37,7 @@ class Resources {
   // Builds an instance named like the template's object plus "(Clone)". Awake and
   // OnEnable of the instance run once it is complete (it is built inside an
   // AwakeBatch). A path without a template logs one "not found" error naming the path
-  // and returns nullptr.
+  // and returns nullptr; so does (with a warning) a parent that is already destroyed.
   static GameObject* Instantiate(std::string_view path, GameObject* parent = nullptr);
   // The same, placed at a world position.
   static GameObject* Instantiate(std::string_view path, Vec3 worldPosition, GameObject* parent = nullptr);

@@ -15,6 +15,9 @@ class RoutinePromise;
 // to its first suspension) or awaited from another routine (then the awaiting routine
 // waits until this one has finished; an exception thrown inside reaches the awaiting
 // routine). A Routine that is never started frees its frame when it goes away.
+// Write routines as functions or member functions of the owning component: the
+// captures of a lambda live in the lambda object, which is gone long before the
+// routine ends (a capture-less lambda called at once is fine).
 class Routine {
  public:
   using promise_type = RoutinePromise;

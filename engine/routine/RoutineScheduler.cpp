@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
@@ -45,6 +46,7 @@ RoutineScheduler::~RoutineScheduler() {
 RoutineScheduler* RoutineScheduler::Current() noexcept { return currentScheduler; }
 
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine, std::string_view name) {
+  RequireMainThread("StartRoutine");
   if (!routine.valid()) return {};
   auto* task = new RoutineTask;
   task->id = nextId_++;

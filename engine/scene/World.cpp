@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
 #include "engine/core/TypeName.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -36,6 +37,7 @@ World::~World() {
 World* World::Current() noexcept { return currentWorld; }
 
 GameObject* World::CreateObject(std::string name, GameObject* parent) {
+  RequireMainThread("GameObject::Create");
   objects_.push_back(std::unique_ptr<GameObject>(new GameObject(*this, std::move(name))));
   GameObject* object = objects_.back().get();
   auto transform = std::make_unique<Transform>();
@@ -76,8 +78,10 @@ bool World::Invoke(Component& component, void (Component::*callback)(), const ch
 }
 
 Component* World::Attach(GameObject& object, std::unique_ptr<Component> component) {
+  RequireMainThread("AddComponent");
   if (object.IsDestroyed()) {
-    log::Error("AddComponent: refused " + ReadableTypeName(typeid(*component)) + " on destroyed object '" +
+    const Component& refused = *component;
+    log::Error("AddComponent: refused " + ReadableTypeName(typeid(refused)) + " on destroyed object '" +
                object.name() + "'");
     return nullptr;
   }
@@ -199,6 +203,7 @@ void World::MarkDestroyed(GameObject& object) {
 }
 
 void World::RequestDestroy(GameObject& object) {
+  RequireMainThread("Destroy");
   if (object.IsDestroyed()) return;
   MarkDestroyed(object);
   destroyedObjects_.push_back(&object);

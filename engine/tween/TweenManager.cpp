@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
 #include "engine/core/Random.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -32,6 +33,7 @@ TweenManager::~TweenManager() { currentManager = nullptr; }
 TweenManager* TweenManager::Current() noexcept { return currentManager; }
 
 TweenHandle TweenManager::Create(GameObject* object, Kind kind, float duration) {
+  RequireMainThread("Tweens");
   if (object == nullptr && kind != Kind::Value) {
     log::Error("Tween: refused a tween without an object to animate");
     return {};
@@ -67,7 +69,9 @@ TweenHandle TweenManager::Create(GameObject* object, Kind kind, float duration) 
 TweenManager::Slot* TweenManager::Resolve(std::uint32_t index, std::uint32_t generation) {
   if (index >= slots_.size()) return nullptr;
   Slot& slot = slots_[index];
-  return slot.inUse && !slot.killed && slot.generation == generation ? &slot : nullptr;
+  if (!slot.inUse || slot.killed || slot.generation != generation) return nullptr;
+  // Dead from the moment its object is destroyed, though released only at the next pass.
+  return slot.hasTarget && !slot.target ? nullptr : &slot;
 }
 
 void TweenManager::Kill(Slot& slot) {
@@ -232,10 +236,13 @@ void TweenManager::CaptureStart(Slot& slot) {
 void TweenManager::Apply(Slot& slot, float progress) {
   GameObject* object = slot.target.get();
   Transform* transform = object != nullptr ? object->transform() : nullptr;
-  const float eased = progress <= 0.0f ? 0.0f : progress >= 1.0f ? 1.0f : slot.ease(progress);
+  // Ends are exact; between them an easing may leave 0..1 (overshoot).
+  const bool atStart = progress <= 0.0f;
+  const bool atEnd = progress >= 1.0f;
+  const float eased = atStart ? 0.0f : atEnd ? 1.0f : slot.ease(progress);
   switch (slot.kind) {
     case Kind::Move: {
-      const Vec3 position = eased >= 1.0f ? slot.to : Lerp(slot.from, slot.to, eased);
+      const Vec3 position = atEnd ? slot.to : Lerp(slot.from, slot.to, eased);
       if (slot.local) {
         transform->SetLocalPosition(position);
       } else {
@@ -272,12 +279,12 @@ void TweenManager::Apply(Slot& slot, float progress) {
       break;
     }
     case Kind::Scale:
-      transform->SetLocalScale(eased >= 1.0f ? slot.to : Lerp(slot.from, slot.to, eased));
+      transform->SetLocalScale(atEnd ? slot.to : Lerp(slot.from, slot.to, eased));
       break;
     case Kind::Rotate: {
-      const float angle = eased >= 1.0f   ? slot.toAngle
-                          : eased <= 0.0f ? slot.fromAngle
-                                          : slot.fromAngle + DeltaAngle(slot.fromAngle, slot.toAngle) * eased;
+      const float angle = atEnd     ? slot.toAngle
+                          : atStart ? slot.fromAngle
+                                    : slot.fromAngle + DeltaAngle(slot.fromAngle, slot.toAngle) * eased;
       if (slot.local) {
         transform->SetLocalRotation(angle);
       } else {
@@ -286,7 +293,7 @@ void TweenManager::Apply(Slot& slot, float progress) {
       break;
     }
     case Kind::ShakePosition: {
-      if (progress >= 1.0f) {
+      if (atStart || atEnd) {  // at rest at either end, whichever way a loop runs
         transform->SetLocalPosition(slot.from);
         break;
       }
@@ -297,7 +304,7 @@ void TweenManager::Apply(Slot& slot, float progress) {
       break;
     }
     case Kind::ShakeRotation: {
-      if (progress >= 1.0f) {
+      if (atStart || atEnd) {
         transform->SetLocalRotation(slot.fromAngle);
         break;
       }
@@ -312,12 +319,12 @@ void TweenManager::Apply(Slot& slot, float progress) {
       transform->SetLocalPosition(slot.from + slot.to * PunchCurve(progress));
       break;
     case Kind::Color: {
-      const Color color = eased >= 1.0f ? slot.toColor : Lerp(slot.fromColor, slot.toColor, eased);
+      const Color color = atEnd ? slot.toColor : Lerp(slot.fromColor, slot.toColor, eased);
       Call(slot, "colour setter", [&] { slot.color.set(color); });
       break;
     }
     case Kind::Value: {
-      const float value = eased >= 1.0f ? slot.to.x : Lerp(slot.from.x, slot.to.x, eased);
+      const float value = atEnd ? slot.to.x : Lerp(slot.from.x, slot.to.x, eased);
       if (slot.onUpdate) Call(slot, "OnUpdate", [&] { slot.onUpdate(value); });
       break;
     }

@@ -3,24 +3,33 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <limits>
 #include <map>
-#include <nlohmann/json.hpp>
-#include <set>
 #include <sstream>
+#include <type_traits>
 #include <variant>
 
+#include "engine/json/StrictJson.h"
+#include "engine/resources/Resources.h"
+
 namespace game {
-
-Configuration* Configuration::instance = nullptr;
-
 namespace {
 
-using FloatField = float Configuration::*;
-using IntField = int Configuration::*;
-using BoolField = bool Configuration::*;
-using FieldPointer = std::variant<FloatField, IntField, BoolField>;
+// Where a field lives: the tunables of the life rules are members of the owned LifeState,
+// reached through Configuration's references, so the table holds an accessor rather than a
+// pointer to member.
+using FieldTarget = std::variant<float*, int*, bool*>;
+enum class FieldKind { Float, Int, Bool };
+
+template <typename T>
+constexpr FieldKind KindOf() {
+  if constexpr (std::is_same_v<T, float>) return FieldKind::Float;
+  else if constexpr (std::is_same_v<T, int>) return FieldKind::Int;
+  else {
+    static_assert(std::is_same_v<T, bool>, "a tunable is a float, an int or a bool");
+    return FieldKind::Bool;
+  }
+}
 
 enum class Source {
   DataFile,          // must be in the data file
@@ -30,14 +39,18 @@ enum class Source {
 
 struct Field {
   std::string_view name;
-  FieldPointer pointer;
+  FieldKind kind;
+  FieldTarget (*target)(Configuration&);
   Source source;
   // Smallest accepted value (flags have none). Negative times, prices or counts are refused.
   double minimum;
 };
 
-#define VANTARO_FIELD(member, source, minimum) \
-  Field { #member, &Configuration::member, Source::source, minimum }
+#define VANTARO_FIELD(member, source, minimum)                                                   \
+  Field {                                                                                       \
+    #member, KindOf<std::remove_cvref_t<decltype(std::declval<Configuration&>().member)>>(),   \
+        [](Configuration& c) -> FieldTarget { return &c.member; }, Source::source, minimum     \
+  }
 
 const std::vector<Field>& Fields() {
   static const std::vector<Field> fields = {
@@ -121,131 +134,51 @@ const Field* FindField(std::string_view name) {
 
 using FieldValue = std::variant<float, int, bool>;
 
-// One member of the data file as the strict reader saw it.
-struct RawMember {
-  enum class Kind { Null, Bool, Integer, Float, String, Structured } kind = Kind::Null;
-  bool boolean = false;
-  bool integerFits = false;  // the integer is within 32 bits
-  std::int64_t integer = 0;
-  double number = 0.0;
-};
+std::string_view KindName(const engine::Json& value) {
+  if (value.is_null()) return "null";
+  if (value.is_boolean()) return "a flag";
+  if (value.is_number_integer()) return "an integer";
+  if (value.is_number_float()) return "a number with a fraction";
+  if (value.is_string()) return "a string";
+  return "an array or object";
+}
 
-// Reads one flat JSON object strictly: a single object, each member once, nothing after it.
-// Nested arrays or objects are only noted as such; no tunable takes one.
-class FlatObjectReader final : public nlohmann::json::json_sax_t {
- public:
-  std::vector<std::pair<std::string, RawMember>> members;
-  std::string error;
-
-  bool null() override { return Value({RawMember::Kind::Null}); }
-  bool boolean(bool value) override {
-    RawMember member{RawMember::Kind::Bool};
-    member.boolean = value;
-    return Value(member);
-  }
-  bool number_integer(number_integer_t value) override {
-    RawMember member{RawMember::Kind::Integer};
-    member.integer = value;
-    member.integerFits = value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
-    member.number = static_cast<double>(value);
-    return Value(member);
-  }
-  bool number_unsigned(number_unsigned_t value) override {
-    RawMember member{RawMember::Kind::Integer};
-    member.integerFits = value <= static_cast<number_unsigned_t>(std::numeric_limits<int>::max());
-    member.integer = member.integerFits ? static_cast<std::int64_t>(value) : 0;
-    member.number = static_cast<double>(value);
-    return Value(member);
-  }
-  bool number_float(number_float_t value, const string_t&) override {
-    RawMember member{RawMember::Kind::Float};
-    member.number = value;
-    return Value(member);
-  }
-  bool string(string_t&) override { return Value({RawMember::Kind::String}); }
-  bool binary(binary_t&) override { return Value({RawMember::Kind::Structured}); }
-
-  bool start_object(std::size_t) override { return Open(); }
-  bool end_object() override {
-    --depth_;
-    return true;
-  }
-  bool start_array(std::size_t) override {
-    if (depth_ == 0) return Fail("the top level must be a JSON object");
-    return Open();
-  }
-  bool end_array() override {
-    --depth_;
-    return true;
-  }
-  bool key(string_t& name) override {
-    if (depth_ != 1) return true;
-    if (!seen_.insert(name).second) return Fail("member \"" + name + "\" appears twice");
-    currentKey_ = name;
-    return true;
-  }
-  bool parse_error(std::size_t position, const std::string&, const nlohmann::json::exception&) override {
-    return Fail("not valid JSON (syntax error at byte " + std::to_string(position) + ")");
-  }
-
- private:
-  bool Open() {
-    if (depth_ == 1) members.emplace_back(currentKey_, RawMember{RawMember::Kind::Structured});
-    ++depth_;
-    return true;
-  }
-  bool Value(const RawMember& member) {
-    if (depth_ == 0) return Fail("the top level must be a JSON object");
-    if (depth_ == 1) members.emplace_back(currentKey_, member);
-    return true;
-  }
-  bool Fail(std::string message) {
-    if (error.empty()) error = std::move(message);
-    return false;
-  }
-
-  int depth_ = 0;
-  std::string currentKey_;
-  std::set<std::string, std::less<>> seen_;
-};
-
-std::string_view KindName(RawMember::Kind kind) {
+std::string_view ExpectedName(FieldKind kind) {
   switch (kind) {
-    case RawMember::Kind::Null: return "null";
-    case RawMember::Kind::Bool: return "a flag";
-    case RawMember::Kind::Integer: return "an integer";
-    case RawMember::Kind::Float: return "a number with a fraction";
-    case RawMember::Kind::String: return "a string";
-    case RawMember::Kind::Structured: return "an array or object";
+    case FieldKind::Float: return "a number";
+    case FieldKind::Int: return "an integer";
+    case FieldKind::Bool: return "true or false";
   }
   return "unknown";
 }
 
-std::string_view ExpectedName(const FieldPointer& pointer) {
-  if (std::holds_alternative<FloatField>(pointer)) return "a number";
-  if (std::holds_alternative<IntField>(pointer)) return "an integer";
-  return "true or false";
+bool FitsInt(const engine::Json& value) {
+  if (value.is_number_unsigned()) {
+    return value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max());
+  }
+  const auto number = value.get<std::int64_t>();
+  return number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max();
 }
 
 // Converts a member read from the data file; an empty result string means success.
-std::string ConvertMember(const Field& field, const RawMember& raw, FieldValue& out) {
+std::string ConvertMember(const Field& field, const engine::Json& raw, FieldValue& out) {
   const auto wrongType = [&] {
-    return "\"" + std::string(field.name) + "\" must be " + std::string(ExpectedName(field.pointer)) + ", not " +
-           std::string(KindName(raw.kind));
+    return "\"" + std::string(field.name) + "\" must be " + std::string(ExpectedName(field.kind)) + ", not " +
+           std::string(KindName(raw));
   };
-  if (std::holds_alternative<BoolField>(field.pointer)) {
-    if (raw.kind != RawMember::Kind::Bool) return wrongType();
-    out = raw.boolean;
+  if (field.kind == FieldKind::Bool) {
+    if (!raw.is_boolean()) return wrongType();
+    out = raw.get<bool>();
     return {};
   }
-  if (std::holds_alternative<IntField>(field.pointer)) {
-    if (raw.kind != RawMember::Kind::Integer) return wrongType();
-    if (!raw.integerFits) return "\"" + std::string(field.name) + "\" is outside the 32-bit integer range";
-    out = static_cast<int>(raw.integer);
+  if (field.kind == FieldKind::Int) {
+    if (!raw.is_number_integer()) return wrongType();
+    if (!FitsInt(raw)) return "\"" + std::string(field.name) + "\" is outside the 32-bit integer range";
+    out = static_cast<int>(raw.get<std::int64_t>());
     return {};
   }
-  if (raw.kind != RawMember::Kind::Integer && raw.kind != RawMember::Kind::Float) return wrongType();
-  const auto value = static_cast<float>(raw.number);
+  if (!raw.is_number()) return wrongType();
+  const auto value = static_cast<float>(raw.get<double>());
   if (!std::isfinite(value)) return "\"" + std::string(field.name) + "\" is not a finite number";
   out = value;
   return {};
@@ -272,10 +205,10 @@ std::string Quote(std::string_view text) {
 // Parses the text form used by SetTunable; an empty result string means success.
 std::string ParseText(const Field& field, std::string_view text, FieldValue& out) {
   const auto invalid = [&] {
-    return Quote(text) + " is not " + std::string(ExpectedName(field.pointer)) + " for \"" + std::string(field.name) +
+    return Quote(text) + " is not " + std::string(ExpectedName(field.kind)) + " for \"" + std::string(field.name) +
            "\"";
   };
-  if (std::holds_alternative<BoolField>(field.pointer)) {
+  if (field.kind == FieldKind::Bool) {
     if (text == "true") out = true;
     else if (text == "false") out = false;
     else return invalid();
@@ -283,7 +216,7 @@ std::string ParseText(const Field& field, std::string_view text, FieldValue& out
   }
   const char* begin = text.data();
   const char* end = text.data() + text.size();
-  if (std::holds_alternative<IntField>(field.pointer)) {
+  if (field.kind == FieldKind::Int) {
     int value = 0;
     const auto [stop, errc] = std::from_chars(begin, end, value);
     if (text.empty() || errc != std::errc() || stop != end) return invalid();
@@ -299,11 +232,11 @@ std::string ParseText(const Field& field, std::string_view text, FieldValue& out
 
 void Store(Configuration& configuration, const Field& field, const FieldValue& value) {
   std::visit(
-      [&](auto pointer) {
-        using Member = std::remove_reference_t<decltype(configuration.*pointer)>;
-        configuration.*pointer = std::get<Member>(value);
+      [&](auto* target) {
+        using Member = std::remove_pointer_t<decltype(target)>;
+        *target = std::get<Member>(value);
       },
-      field.pointer);
+      field.target(configuration));
 }
 
 std::string LifeRecoveryError(int hours, int minutes, int seconds) {
@@ -314,31 +247,47 @@ std::string LifeRecoveryError(int hours, int minutes, int seconds) {
 
 }  // namespace
 
-Configuration::Configuration() {
-  if (instance == nullptr) instance = this;
-}
+Configuration::Configuration(engine::Preferences& preferences)
+    : lifeState_(preferences),
+      maxLife(lifeState_.maxLife),
+      lifeRecoveryHour(lifeState_.lifeRecoveryHour),
+      lifeRecoveryMinute(lifeState_.lifeRecoveryMinute),
+      lifeRecoverySecond(lifeState_.lifeRecoverySecond),
+      recoveryCostPerLife(lifeState_.recoveryCostPerLife),
+      life(lifeState_.life),
+      timer(lifeState_.timer),
+      exitDateTime(lifeState_.exitDateTime),
+      LifeInitialized(lifeState_.LifeInitialized),
+      preferences_(preferences) {}
 
-Configuration::~Configuration() {
-  if (instance == this) instance = nullptr;
+Configuration::~Configuration() = default;
+
+void Configuration::Awake() {
+  engine::DontDestroyOnLoad(gameObject());
+  sound = preferences_.GetInt(SoundPreference, 1) == 1;
+  music = preferences_.GetInt(MusicPreference, 1) == 1;
+  lifeState_.StartUp();
 }
 
 std::optional<std::string> Configuration::LoadTunables(std::string_view jsonText, std::string_view sourceName) {
   const std::string prefix = "Tunables file " + std::string(sourceName) + ": ";
-  FlatObjectReader reader;
-  const bool parsed = nlohmann::json::sax_parse(jsonText, &reader, nlohmann::json::input_format_t::json, true);
-  if (!parsed || !reader.error.empty()) {
-    return prefix + (reader.error.empty() ? std::string("not valid JSON") : reader.error);
+  engine::Json document;
+  try {
+    document = engine::ReadObject(jsonText);
+  } catch (const engine::JsonError& error) {
+    if (error.code() == "OBJECT_REQUIRED") return prefix + "the top level must be a JSON object";
+    if (error.code() == "DUPLICATE_MEMBER") return prefix + error.detail();
+    return prefix + "not valid JSON (" + error.detail() + ")";
   }
 
-  std::map<std::string_view, const RawMember*> byName;
-  for (const auto& [name, raw] : reader.members) {
+  std::map<std::string_view, const engine::Json*> byName;
+  for (const auto& [name, raw] : document.items()) {
     const Field* field = FindField(name);
     if (field == nullptr || field->source == Source::CommandLineOnly) {
       return prefix + "unknown member " + Quote(name);
     }
     byName[field->name] = &raw;
   }
-
   std::vector<std::pair<const Field*, FieldValue>> staged;
   for (const Field& field : Fields()) {
     if (field.source == Source::CommandLineOnly) continue;
@@ -370,12 +319,9 @@ std::optional<std::string> Configuration::LoadTunables(std::string_view jsonText
 }
 
 std::optional<std::string> Configuration::LoadTunablesResource() {
-  const std::string path = std::string(VANTARO_SOURCE_RESOURCES) + "/" + std::string(TunablesResource) + ".json";
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return "Tunables file " + path + ": cannot be opened";
-  std::ostringstream text;
-  text << file.rdbuf();
-  return LoadTunables(text.str(), path);
+  const engine::TextResource resource = engine::Resources::LoadText(TunablesResource);
+  if (!resource) return "Tunables file " + std::string(TunablesResource) + ": " + resource.error;
+  return LoadTunables(*resource.text, TunablesResource);
 }
 
 std::optional<std::string> Configuration::SetTunable(std::string_view name, std::string_view valueText) {

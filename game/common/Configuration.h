@@ -1,9 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/scene/Singleton.h"
+#include "engine/storage/Preferences.h"
+#include "game/player/LifeState.h"
 
 namespace game {
 
@@ -14,18 +19,21 @@ struct CatalogueEntry {
   std::string_view path;
 };
 
-// The game's tunables, its save-key names and its catalogue of template paths.
+// The game's tunables, its settings, the player's lives, its save-key names and its
+// catalogue of template paths: a persistent scene singleton (the first one to wake becomes
+// `instance`; a later one destroys its own object; it survives scene loads).
 //
 // Construction only sets the built-in defaults; the tunable values come from the data file
-// "Config/Tunables" (resources/Config/Tunables.json), loaded separately so that the object can
-// be created first and filled when the resources are ready. The first instance constructed
-// becomes `instance`; later ones never replace it.
-class Configuration {
+// "Config/Tunables" (resources/Config/Tunables.json), loaded before the component wakes
+// (inside an AwakeBatch) as a scene would set them on its object. Awake reads the sound
+// switches from the preference store and sets up the lives. The life members are those of
+// the one LifeState it owns; the names below refer to that state, not to copies.
+// Main thread only.
+class Configuration : public engine::Singleton<Configuration> {
  public:
-  static Configuration* instance;
-
-  Configuration();
-  ~Configuration();
+  // `preferences` must outlive the component.
+  explicit Configuration(engine::Preferences& preferences);
+  ~Configuration() override;
   Configuration(const Configuration&) = delete;
   Configuration& operator=(const Configuration&) = delete;
 
@@ -83,11 +91,22 @@ class Configuration {
   int product8Coin = 0;
   int maxLevel = 100;  // the data file may omit it
   int encouragingPopup = 0;
-  int maxLife = 0;
-  int lifeRecoveryHour = 0;
-  int lifeRecoveryMinute = 0;
-  int lifeRecoverySecond = 0;
-  int recoveryCostPerLife = 0;
+
+ private:
+  // Declared before the references below, which are bound to its members.
+  LifeState lifeState_;
+
+ public:
+  // Life tunables (from the data file) and live values, all held by lifeState_.
+  std::int32_t& maxLife;
+  std::int32_t& lifeRecoveryHour;
+  std::int32_t& lifeRecoveryMinute;
+  std::int32_t& lifeRecoverySecond;
+  std::int32_t& recoveryCostPerLife;
+  std::int32_t& life;
+  float& timer;               // seconds until the next life; 0 when no countdown runs
+  std::string& exitDateTime;  // LocalDateTimeText form of the last life save
+  bool& LifeInitialized;
 
   // Settings and play state. They are not in the data file: the sound switches come from the
   // preference store, the rest is set while the game runs.
@@ -98,10 +117,10 @@ class Configuration {
   bool beginRainbow = false;
   bool beginBombBreaker = false;
   bool touchIsSwallowed = false;
-  int life = 0;
-  float timer = 0.0f;  // seconds until the next life; 0 when no countdown runs
-  std::string exitDateTime;
-  bool LifeInitialized = false;
+
+  // Preference keys of the sound switches (1 = on).
+  static constexpr std::string_view SoundPreference = "Sound";
+  static constexpr std::string_view MusicPreference = "Music";
 
   static constexpr int maxItems = 6;
 
@@ -120,9 +139,21 @@ class Configuration {
   static constexpr std::string_view begin_five_moves = "begin_five_moves";
   static constexpr std::string_view begin_rainbow = "begin_rainbow";
   static constexpr std::string_view begin_bomb_breaker = "begin_bomb_breaker";
-  static constexpr std::string_view exit_date_time = "string_exit_date_time";
-  static constexpr std::string_view stringLife = "string_life";
-  static constexpr std::string_view stringTimer = "string_timer";
+  static constexpr std::string_view exit_date_time = LifeState::exit_date_time;
+  static constexpr std::string_view stringLife = LifeState::stringLife;
+  static constexpr std::string_view stringTimer = LifeState::stringTimer;
+
+  // The lives (forwarded to the owned LifeState).
+  [[nodiscard]] LifeState& Lives() noexcept { return lifeState_; }
+  [[nodiscard]] bool LoadLifeInitializedFromPrefs() { return lifeState_.LoadLifeInitializedFromPrefs(); }
+  void SaveLifeInfo() { lifeState_.SaveLifeInfo(); }
+  [[nodiscard]] bool HasMeaningfulLifeStatus() const { return lifeState_.HasMeaningfulLifeStatus(); }
+  void PersistLifeInfo() { lifeState_.PersistLifeInfo(); }
+  void InitializeLifeForNewPlayer() { lifeState_.InitializeLifeForNewPlayer(); }
+  void ApplyLifeFromCloud(int newLife, float newTimer, std::string_view newExitDateTime) {
+    lifeState_.ApplyLifeFromCloud(newLife, newTimer, newExitDateTime);
+  }
+  void ClearDirectAccount() { lifeState_.ClearDirectAccount(); }
 
   // Resource path of the tunables data file (a text resource, like the level files).
   static constexpr std::string_view TunablesResource = "Config/Tunables";
@@ -133,7 +164,8 @@ class Configuration {
   // message naming `sourceName` and the offending member, and then changes nothing.
   [[nodiscard]] std::optional<std::string> LoadTunables(std::string_view jsonText, std::string_view sourceName);
 
-  // LoadTunables on the packaged data file; a missing file is an error too.
+  // LoadTunables on the packaged data file (read with engine::Resources); a missing file is
+  // an error too.
   [[nodiscard]] std::optional<std::string> LoadTunablesResource();
 
   // Sets one tunable, or one of the play-state fields that a command line may preset (the
@@ -316,6 +348,12 @@ class Configuration {
   static constexpr std::string_view Level31Step1() noexcept { return "Prefabs/Play/Help/Level31Step1"; }
   static constexpr std::string_view Level61Step1() noexcept { return "Prefabs/Play/Help/Level61Step1"; }
   static constexpr std::string_view Level76Step1() noexcept { return "Prefabs/Play/Help/Level76Step1"; }
+
+ protected:
+  void Awake() override;
+
+ private:
+  engine::Preferences& preferences_;
 };
 
 }  // namespace game

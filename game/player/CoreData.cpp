@@ -11,6 +11,7 @@
 #include "engine/storage/DamagedFileKeeper.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/StorageError.h"
+#include "game/common/Configuration.h"
 #include "game/host/GoogleSdkRuntime.h"
 #include "game/player/FloatingTextManager.h"
 #include "game/player/NrbfStream.h"
@@ -19,26 +20,26 @@
 namespace game {
 namespace {
 
-// Save-file key names (the same texts as Configuration's statics).
-constexpr const char* kGameData = "items.dat";
-constexpr const char* kPlayerCoin = "player_coin";
-constexpr const char* kOpenedLevel = "opened_level";
-constexpr const char* kSingleBreaker = "single_breaker";
-constexpr const char* kRowBreaker = "row_breaker";
-constexpr const char* kColumnBreaker = "column_breaker";
-constexpr const char* kRainbowBreaker = "rainbow_breaker";
-constexpr const char* kOvenBreaker = "oven_breaker";
-constexpr const char* kBeginFiveMoves = "begin_five_moves";
-constexpr const char* kBeginRainbow = "begin_rainbow";
-constexpr const char* kBeginBombBreaker = "begin_bomb_breaker";
-constexpr const char* kLevelStatistics = "level_statistics";
-constexpr const char* kLevelNumber = "level_number";
-constexpr const char* kLevelScore = "level_score";
-constexpr const char* kLevelStar = "level_star";
-constexpr const char* kDirectPurchases = "direct_purchases";
-constexpr const char* kDirectRedeems = "direct_redeems";
-constexpr const char* kDirectWalletAt = "direct_wallet_at";
-constexpr const char* kDirectInventoryAt = "direct_inventory_at";
+// Save-file key names: Configuration's statics, and the four literals of the online layer.
+constexpr std::string_view kGameData = Configuration::game_data;
+constexpr std::string_view kPlayerCoin = Configuration::player_coin;
+constexpr std::string_view kOpenedLevel = Configuration::opened_level;
+constexpr std::string_view kSingleBreaker = Configuration::single_breaker;
+constexpr std::string_view kRowBreaker = Configuration::row_breaker;
+constexpr std::string_view kColumnBreaker = Configuration::column_breaker;
+constexpr std::string_view kRainbowBreaker = Configuration::rainbow_breaker;
+constexpr std::string_view kOvenBreaker = Configuration::oven_breaker;
+constexpr std::string_view kBeginFiveMoves = Configuration::begin_five_moves;
+constexpr std::string_view kBeginRainbow = Configuration::begin_rainbow;
+constexpr std::string_view kBeginBombBreaker = Configuration::begin_bomb_breaker;
+constexpr std::string_view kLevelStatistics = Configuration::level_statistics;
+constexpr std::string_view kLevelNumber = Configuration::level_number;
+constexpr std::string_view kLevelScore = Configuration::level_score;
+constexpr std::string_view kLevelStar = Configuration::level_star;
+constexpr std::string_view kDirectPurchases = "direct_purchases";
+constexpr std::string_view kDirectRedeems = "direct_redeems";
+constexpr std::string_view kDirectWalletAt = "direct_wallet_at";
+constexpr std::string_view kDirectInventoryAt = "direct_inventory_at";
 
 template <typename Integer>
 std::optional<Integer> ParseDecimal(std::string_view text) {
@@ -58,16 +59,16 @@ std::optional<Integer> IntegerFromTextForm(const nlohmann::json& value) {
   return std::nullopt;
 }
 
-const nlohmann::json& RequiredMember(const nlohmann::json& object, const char* key, const char* where) {
+const nlohmann::json& RequiredMember(const nlohmann::json& object, std::string_view key, const char* where) {
   auto it = object.find(key);
-  if (it == object.end()) throw SaveDataError(std::string(where) + " has no \"" + key + "\"");
+  if (it == object.end()) throw SaveDataError(std::string(where) + " has no \"" + std::string(key) + "\"");
   return *it;
 }
 
-std::int32_t RequiredInt32(const nlohmann::json& object, const char* key, const char* where) {
+std::int32_t RequiredInt32(const nlohmann::json& object, std::string_view key, const char* where) {
   const nlohmann::json& value = RequiredMember(object, key, where);
   if (auto parsed = IntegerFromTextForm<std::int32_t>(value)) return *parsed;
-  throw SaveDataError(std::string(where) + " \"" + key + "\" is not a 32-bit integer: " + value.dump());
+  throw SaveDataError(std::string(where) + " \"" + std::string(key) + "\" is not a 32-bit integer: " + value.dump());
 }
 
 std::int64_t CheckedIncrement(std::int64_t stamp, const char* which) {
@@ -84,16 +85,11 @@ std::int64_t NowUnixMilliseconds() {
 
 }  // namespace
 
-CoreData* CoreData::instance = nullptr;
+CoreData::~CoreData() = default;
 
-CoreData::~CoreData() {
-  if (instance == this) instance = nullptr;
-}
-
-bool CoreData::BecomeInstance() {
-  if (instance != nullptr && instance != this) return false;
-  instance = this;
-  return true;
+void CoreData::Awake() {
+  engine::DontDestroyOnLoad(gameObject());
+  LoadAtStartUp();
 }
 
 void CoreData::LoadAtStartUp() {

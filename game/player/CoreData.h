@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/scene/Singleton.h"
 #include "game/player/LevelRecord.h"
 
 namespace game {
@@ -19,18 +20,18 @@ namespace game {
 // The player's progress and inventory, saved whole to "items.dat" in the data folder
 // (a JSON text inside a single-string binary serialization stream) on every change.
 //
-// Construction only sets the starting values; BecomeInstance and LoadAtStartUp are the
-// scene object's start-up. Other code reads the fields through `instance` and changes
+// A persistent scene singleton: the first one to wake becomes `instance`, a later one
+// destroys its own object, and it survives scene loads. Construction only sets the
+// starting values; Awake loads the file (LoadAtStartUp). It also works unattached (tools,
+// tests), without `instance`. Other code reads the fields through `instance` and changes
 // them through the Save operations, each of which writes the file before it returns and
 // throws (engine::StorageError, SaveDataError, std::overflow_error) when it could not,
 // leaving the previous file intact. Main thread only.
-class CoreData {
+class CoreData : public engine::Singleton<CoreData> {
  public:
   using ResourceVector = std::array<std::int32_t, 9>;
 
   static constexpr std::string_view kDamagedSaveNotice = "Saved progress could not be read. A copy was kept safe.";
-
-  static CoreData* instance;
 
   // A brand-new player starts with enough to try every booster of the first levels and
   // to afford one life refill or continue, without making the shop pointless.
@@ -51,15 +52,13 @@ class CoreData {
   std::int64_t directInventorySavedAt = 0;  // Unix ms of the last saved booster change; 0 = never
 
   CoreData() = default;
-  ~CoreData();
+  // Saves into `storageDirectory` instead of the data folder (tools and tests).
+  explicit CoreData(std::filesystem::path storageDirectory) : directStorageDirectory(std::move(storageDirectory)) {}
+  ~CoreData() override;
   CoreData(const CoreData&) = delete;
   CoreData& operator=(const CoreData&) = delete;
 
-  // Start-up step 1: the first live CoreData becomes `instance` (returns true); a later
-  // one returns false and its owner removes its scene object.
-  [[nodiscard]] bool BecomeInstance();
-
-  // Start-up step 2: load the file; with no file, write one from the current values.
+  // Start-up: load the file; with no file, write one from the current values.
   // A damaged file is logged and left in place; the next save first keeps a copy of it
   // (see HasDamagedSave). Storage failures of the first write propagate.
   void LoadAtStartUp();
@@ -116,6 +115,10 @@ class CoreData {
 
   // True after a failed load until the first successful save has kept the damaged file.
   [[nodiscard]] bool HasDamagedSave() const noexcept { return damagedSaveToKeep; }
+
+ protected:
+  // Keeps the object across scene loads, then LoadAtStartUp (a failure is logged).
+  void Awake() override;
 
  private:
   void KeepDamagedSaveAside(const std::filesystem::path& finalPath);

@@ -4,26 +4,46 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Math.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/Singleton.h"
+
+namespace engine {
+class GameObject;
+}
+
 namespace game {
 
 // Short toast messages for the player ("Not enough coins!", "coin +50").
 //
-// For now a toast is logged and remembered (the last kRecentLimit messages, oldest
-// first) so that the game and its tests can see what the player would be told; the
-// on-screen overlay replaces the body of Show. An empty message shows nothing.
-// Main thread only.
-class FloatingTextManager {
+// Show logs and remembers every message (the last kRecentLimit, oldest first) so that the
+// game and its tests can see what the player was told, also with no engine running. With
+// an engine running, each message also gets a "FloatingText" item under the manager's
+// object "FloatingTextCanvas" (the top overlay; its background and text widgets join it with
+// the UI layer), placed in canvas units, that rises kRiseDistance canvas units and fades out over its last
+// 45 % within kDisplayDuration seconds of real time (a paused game clock does not hold it),
+// then is destroyed. Several toasts animate independently. The manager object is created
+// on first use and survives scene loads. An empty message shows nothing. Main thread only.
+class FloatingTextManager : public engine::Singleton<FloatingTextManager> {
  public:
-  FloatingTextManager() = delete;
-
   static constexpr std::size_t kRecentLimit = 32;
+  static constexpr std::string_view CanvasObjectName = "FloatingTextCanvas";
+  static constexpr std::string_view ToastObjectName = "FloatingText";
+  static constexpr float kDisplayDuration = 1.15f;  // seconds
+  static constexpr float kRiseDistance = 72.0f;     // canvas units
+  static constexpr float kFadeStart = 0.55f;        // share of the duration shown fully opaque
+  // The overlay's coordinate space: 720 × 1280 canvas units, origin bottom left.
+  static constexpr float kCanvasWidth = 720.0f;
+  static constexpr float kCanvasHeight = 1280.0f;
 
   struct Toast {
     std::string message;
     bool atScreenCentre = true;
-    float screenX = 0.0f;  // pixels from the left, when not at the centre
-    float screenY = 0.0f;  // pixels from the bottom, when not at the centre
+    float screenX = 0.0f;  // canvas units from the left, when not at the centre
+    float screenY = 0.0f;  // canvas units from the bottom, when not at the centre
   };
+
+  FloatingTextManager() = default;
 
   static void Show(std::string_view message);
   static void Show(std::string_view message, float screenX, float screenY);
@@ -31,6 +51,33 @@ class FloatingTextManager {
   [[nodiscard]] static std::vector<Toast> RecentToasts();
   [[nodiscard]] static std::vector<std::string> RecentMessages();
   static void ClearRecent();
+
+  // The toasts on screen now, oldest first.
+  struct ShownToast {
+    std::string message;
+    engine::Vec2 position;  // centre, canvas units
+    float opacity = 1.0f;   // 0..1
+  };
+  [[nodiscard]] std::vector<ShownToast> ShownToasts() const;
+
+ protected:
+  void Awake() override;
+  void LateUpdate() override;
+
+ private:
+  struct Live {
+    engine::Ref<engine::GameObject> item;
+    std::string message;
+    engine::Vec2 start;
+    double startRealtime = 0.0;
+    engine::Vec2 position;
+    float opacity = 1.0f;
+  };
+
+  static void Display(const Toast& toast);
+  void Spawn(const Toast& toast);
+
+  std::vector<Live> live_;
 };
 
 }  // namespace game

@@ -242,3 +242,28 @@ TEST_F(RoutineSchedulerTest, ExceptionIsLoggedWithTheRoutineNameAndEndsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+engine::Routine DestroyOwnObject(Host* host, int* steps, bool* freed) {
+  FrameGuard guard(freed);
+  co_await engine::NextFrame();
+  ++*steps;
+  engine::Destroy(host->gameObject());
+  ++*steps;  // the current step finishes, as after any call
+  co_await engine::NextFrame();
+  ++*steps;
+}
+
+TEST_F(RoutineSchedulerTest, RoutineDestroyingItsOwnObjectEndsAtItsNextWait) {
+  int steps = 0;
+  bool freed = false;
+  host_->StartRoutine(DestroyOwnObject(host_, &steps, &freed), "self destruct");
+  engine_.StepFrames(3);
+  EXPECT_EQ(steps, 2);
+  EXPECT_TRUE(freed);
+  EXPECT_EQ(engine_.routines().LiveCount(), 0u);
+  EXPECT_EQ(engine_.world().ObjectCount(), 0u);
+}
+
+}  // namespace

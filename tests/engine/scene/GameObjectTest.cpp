@@ -192,3 +192,45 @@ TEST(GameObjectNoEngineTest, CreateThrowsWithoutEngine) {
 }
 
 }  // namespace
+
+namespace {
+
+class ThrowsInUpdate : public engine::Component {
+ protected:
+  void Update() override { throw std::runtime_error("board not ready"); }
+};
+
+// Takes another object down with it.
+class Partner : public engine::Component {
+ public:
+  explicit Partner(engine::GameObject* other) : other_(other) {}
+
+ protected:
+  void OnDestroy() override { engine::Destroy(other_.get()); }
+
+ private:
+  engine::Ref<engine::GameObject> other_;
+};
+
+TEST_F(GameObjectTest, ThrowingCallbackIsLoggedAndTheFrameGoesOn) {
+  engine::GameObject::Create("Faulty")->AddComponent<ThrowsInUpdate>();
+  engine::GameObject::Create("Healthy")->AddComponent<Recorder>(journal_, "h");
+  engine::log::Capture capture;
+  engine_.StepFrame();
+  EXPECT_EQ(capture.Count("ThrowsInUpdate on 'Faulty' threw: board not ready"), 1);
+  EXPECT_TRUE(capture.Contains("Update of "));
+  EXPECT_THAT(Filter(journal_, "h.Update"), ElementsAre("h.Update"));
+}
+
+TEST_F(GameObjectTest, DestructionCallbacksThatDestroyMoreAreSettledInTheSameFrame) {
+  engine::GameObject* second = engine::GameObject::Create("Second");
+  second->AddComponent<Recorder>(journal_, "second");
+  engine::GameObject* first = engine::GameObject::Create("First");
+  first->AddComponent<Partner>(second);
+  engine::Destroy(first);
+  engine_.StepFrame();
+  EXPECT_EQ(engine_.world().ObjectCount(), 0u);
+  EXPECT_THAT(Filter(journal_, "second.OnDestroy"), ElementsAre("second.OnDestroy"));
+}
+
+}  // namespace

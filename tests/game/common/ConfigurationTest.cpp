@@ -8,27 +8,28 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/storage/Preferences.h"
+#include "tests/engine/storage/TemporaryFolder.h"
+
 namespace game {
 namespace {
 
 using nlohmann::json;
+
+// A store that is never written: these tests use the tunables only.
+engine::Preferences& UnusedPreferences() {
+  static testing_support::TemporaryFolder folder;
+  static engine::Preferences preferences(folder / "preferences.json");
+  return preferences;
+}
 
 json ShippedTunables() {
   std::ifstream file(std::string(VANTARO_SOURCE_RESOURCES) + "/Config/Tunables.json");
   return json::parse(file);
 }
 
-TEST(ConfigurationTest, FirstInstanceWins) {
-  Configuration first;
-  {
-    Configuration second;
-    EXPECT_EQ(Configuration::instance, &first);
-  }
-  EXPECT_EQ(Configuration::instance, &first);
-}
-
 TEST(ConfigurationTest, LoadsTheShippedTunables) {
-  Configuration configuration;
+  Configuration configuration(UnusedPreferences());
   const auto error = configuration.LoadTunablesResource();
   ASSERT_FALSE(error) << *error;
   EXPECT_EQ(configuration.plusMoves, 5);
@@ -52,7 +53,7 @@ TEST(ConfigurationTest, PlusMovesAndMaxLevelHaveBuiltInDefaults) {
   json tunables = ShippedTunables();
   tunables.erase("plusMoves");
   tunables.erase("maxLevel");
-  Configuration configuration;
+  Configuration configuration(UnusedPreferences());
   ASSERT_FALSE(configuration.LoadTunables(tunables.dump(), "test"));
   EXPECT_EQ(configuration.plusMoves, 5);
   EXPECT_EQ(configuration.maxLevel, 100);
@@ -83,13 +84,13 @@ TEST(ConfigurationTest, RefusesABadFileNamingTheMemberAndChangesNothing) {
       {with([](json& j) { j["destroyTime"] = -0.1; }), "\"destroyTime\" must be at least 0"},
       {with([](json& j) { j["maxLife"] = 0; }), "\"maxLife\" must be at least 1"},
       {with([](json& j) { j["lifeRecoveryMinute"] = 0; }), "life recovery time"},
-      {duplicate, "member \"scoreItem\" appears twice"},
+      {duplicate, "member \"scoreItem\" appears more than once"},
       {ShippedTunables().dump() + " {}", "not valid JSON"},
       {"[1, 2]", "the top level must be a JSON object"},
       {"{\"swapTime\": 0.2,", "not valid JSON"},
   };
   for (const auto& c : cases) {
-    Configuration configuration;
+    Configuration configuration(UnusedPreferences());
     configuration.scoreItem = 77;
     const auto error = configuration.LoadTunables(c.text, "Tunables.json");
     ASSERT_TRUE(error) << c.expected;
@@ -101,7 +102,7 @@ TEST(ConfigurationTest, RefusesABadFileNamingTheMemberAndChangesNothing) {
 }
 
 TEST(ConfigurationTest, SetTunableParsesTheTextForm) {
-  Configuration configuration;
+  Configuration configuration(UnusedPreferences());
   ASSERT_FALSE(configuration.LoadTunablesResource());
   ASSERT_FALSE(configuration.SetTunable("hintDelay", "2.5"));
   EXPECT_FLOAT_EQ(configuration.hintDelay, 2.5f);

@@ -344,17 +344,12 @@ TEST_F(CoreDataTest, ClearDirectAccountReturnsToAFreshStateAndKeepsTheFile) {
             R"("level_statistics":[],"direct_purchases":[],"direct_redeems":[],"direct_wallet_at":0,"direct_inventory_at":0})");
 }
 
-TEST_F(CoreDataTest, StartUpWritesAFreshFileAndTheFirstInstanceWins) {
-  auto first = NewData();
-  auto second = NewData();
-  EXPECT_TRUE(first->BecomeInstance());
-  EXPECT_FALSE(second->BecomeInstance());
-  EXPECT_EQ(CoreData::instance, first.get());
-  first->openedLevel = 0;
-  first->LoadAtStartUp();
+TEST_F(CoreDataTest, StartUpWritesAFreshFileWhenThereIsNone) {
+  auto data = NewData();
+  data->openedLevel = 0;
+  data->LoadAtStartUp();
   EXPECT_NE(SavedText().find("\"player_coin\":300,\"opened_level\":1,"), std::string::npos);
-  first.reset();
-  EXPECT_EQ(CoreData::instance, nullptr);
+  EXPECT_EQ(CoreData::instance, nullptr) << "an unattached CoreData never claims the instance";
 }
 
 TEST_F(CoreDataTest, LeftoverTemporaryFilesNeverBlockAndAreClearedAtStartUp) {
