@@ -1,17 +1,17 @@
 #include "app/PlayRuntime.h"
 
-#include <stdexcept>
-
 #include "engine/scene/GameObject.h"
 #include "game/board/StageLoader.h"
-#include "game/common/Configuration.h"
+#include "game/player/PersistentRuntime.h"
 
 namespace app {
 
-PlayRuntime CreatePlayRuntime() {
+PlayRuntime CreatePlayRuntime(const std::filesystem::path& dataFolder) {
   PlayRuntime runtime;
-  runtime.configuration = std::make_unique<game::Configuration>();
-  if (const auto error = runtime.configuration->LoadTunablesResource()) throw std::runtime_error(*error);
+  runtime.preferences = std::make_unique<engine::Preferences>(dataFolder / engine::Preferences::kFileName);
+  const auto singletons = game::PersistentRuntime::CreateOnce(*runtime.preferences, dataFolder);
+  runtime.configuration = singletons.configuration;
+  runtime.coreData = singletons.coreData;
   runtime.stageLoader = engine::GameObject::Create("StageLoader")->AddComponent<game::StageLoader>();
   return runtime;
 }

@@ -64,7 +64,7 @@ std::variant<std::unique_ptr<PlaySession>, PlayError> PlaySession::Open(const Co
   session->engine_ = std::make_unique<engine::Engine>();
   engine::Random::Seed(options.seed.value_or(0));
   try {
-    session->runtime_ = CreatePlayRuntime();
+    session->runtime_ = CreatePlayRuntime(session->dataFolder_);
   } catch (const std::exception& error) {
     return PlayError{error.what(), 1};
   }
@@ -92,7 +92,7 @@ std::variant<std::unique_ptr<PlaySession>, PlayError> PlaySession::Open(const Co
 
 PlaySession::~PlaySession() {
   engine_.reset();
-  runtime_.configuration.reset();
+  runtime_.preferences.reset();
   engine::DataFolder::ClearCommandLineFolder();
   if (removeDataFolder_) {
     std::error_code ignored;
