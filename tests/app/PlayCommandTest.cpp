@@ -44,7 +44,7 @@ TEST(PlayCommandTest, DumpsTheBuiltBoardOfALevelFile) {
   const PlayRun run = Play(line);
   ASSERT_EQ(run.status, 0) << run.output.dump();
   const nlohmann::json expected = nlohmann::json::parse(R"({
-    "stage": 0, "row": 3, "column": 3, "state": "PREPARING_LEVEL", "moveLeft": 12, "score": 0, "star": 0,
+    "stage": 0, "row": 3, "column": 3, "state": "OPENING_POPUP", "moveLeft": 12, "score": 0, "star": 0,
     "targetsLeft": [1, 10, 0, 0], "result": "playing", "rejected": 0,
     "tiles": [[2, 3, 2], [3, 1, 3], [2, 3, 0]],
     "items": [[3, 3, 8], [19, 0, 56], [36, 29, 0]],
