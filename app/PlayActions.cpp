@@ -6,6 +6,7 @@
 #include "app/PlaySession.h"
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputFeed.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
@@ -39,6 +40,35 @@ bool StepUntil(PlaySession& session, Done&& done) {
     session.StepFrames(1);
   }
   return true;
+}
+
+// Feeds injected pointer events to the session's frames while the actions play.
+class AttachedInput {
+ public:
+  explicit AttachedInput(engine::Engine& engine) : engine_(engine) { engine_.SetInput(&feed_); }
+  ~AttachedInput() { engine_.SetInput(nullptr); }
+  AttachedInput(const AttachedInput&) = delete;
+  AttachedInput& operator=(const AttachedInput&) = delete;
+
+ private:
+  engine::Engine& engine_;
+  engine::InputFeed feed_;
+};
+
+// Touches the cell through the input path: the press is taken in the next frame, the
+// release in the one after. Returns whether the board took it as a move.
+bool TouchCell(PlaySession& session, int row, int column) {
+  game::itemGrid* board = session.board();
+  const engine::Camera* camera = engine::Camera::main();
+  if (board == nullptr || camera == nullptr) return false;
+  const engine::Vec3 world = board->transform()->TransformPoint(board->NodeLocalPosition(row, column));
+  const engine::Vec2 screen = camera->WorldToScreenPoint(world);
+  const int movesBefore = board->moveLeft;
+  engine::Input::InjectTap(screen);
+  session.StepFrames(1);
+  const bool taken = session.board() != nullptr && session.board()->moveLeft < movesBefore;
+  session.StepFrames(1);
+  return taken;
 }
 
 }  // namespace
@@ -78,24 +108,9 @@ std::string LevelResult(const game::itemGrid& board) {
   return "playing";
 }
 
-bool TouchCell(PlaySession& session, int row, int column) {
-  game::itemGrid* board = session.board();
-  const engine::Camera* camera = engine::Camera::main();
-  if (board == nullptr || camera == nullptr) return false;
-  const engine::Vec3 world = board->transform()->TransformPoint(board->NodeLocalPosition(row, column));
-  const engine::Vec2 screen = camera->WorldToScreenPoint(world);
-  const int movesBefore = board->moveLeft;
-  engine::Input::InjectPointer({engine::PointerPhase::Press, screen.x, screen.y, 0});
-  session.StepFrames(1);
-  const bool taken = session.board() != nullptr && session.board()->moveLeft < movesBefore;
-  engine::Input::InjectPointer({engine::PointerPhase::Release, screen.x, screen.y, 0});
-  session.StepFrames(1);
-  return taken;
-}
-
 PlayOutcome RunActions(PlaySession& session, const std::vector<PlayAction>& actions) {
   PlayOutcome outcome;
-  engine::Input::Reset();
+  const AttachedInput input(session.engine());
   for (const PlayAction& action : actions) {
     const bool ready = StepUntil(session, [&session] {
       const game::itemGrid* board = session.board();

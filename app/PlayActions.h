@@ -38,8 +38,5 @@ inline constexpr double kSettledSeconds = 1.0;
 [[nodiscard]] bool BoardAcceptsTouch(const game::itemGrid& board);
 // "won" or "lost" once a result popup was opened, else "playing".
 [[nodiscard]] std::string LevelResult(const game::itemGrid& board);
-// Touches the cell through the input path: a press now, a release in the next frame.
-// Returns whether the board took it as a move.
-bool TouchCell(PlaySession& session, int row, int column);
 
 }  // namespace app

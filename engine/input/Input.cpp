@@ -1,57 +1,87 @@
 #include "engine/input/Input.h"
 
-#include <cstdint>
 #include <deque>
 
-#include "engine/time/Time.h"
+#include "engine/input/PointerInterceptor.h"
 
 namespace engine {
 namespace {
 
-struct PointerState {
+struct InputState {
   std::deque<PointerEvent> pending;
-  std::int64_t frame = -1;
-  bool down = false;
-  bool held = false;
-  bool up = false;
+  int pendingBack = 0;
   Vec2 position;
+  bool held = false;
+  bool down = false;
+  bool up = false;
+  bool back = false;
+  bool overUi = false;
 };
 
-PointerState& State() {
-  static PointerState state;
+InputState& State() {
+  static InputState state;
   return state;
 }
 
-PointerState& Current() {
-  PointerState& state = State();
-  const std::int64_t frame = Time::frameCount();
-  if (frame == state.frame) return state;
-  state.frame = frame;
-  state.down = false;
-  state.up = false;
-  if (!state.pending.empty()) {
+// Applies queued events until one press or one release has been applied.
+void ApplyPending(InputState& state) {
+  while (!state.pending.empty()) {
     const PointerEvent event = state.pending.front();
-    state.pending.pop_front();
-    state.position = Vec2(event.x, event.y);
+    const bool transitioned = state.down || state.up;
     switch (event.phase) {
-      case PointerPhase::Press: state.down = true; state.held = true; break;
-      case PointerPhase::Release: state.up = state.held; state.held = false; break;
-      case PointerPhase::Move: break;
+      case PointerPhase::Move:
+        state.position = {event.x, event.y};
+        break;
+      case PointerPhase::Press:
+        if (state.held) break;  // a second press without a release has nothing to start
+        if (transitioned) return;
+        state.held = true;
+        state.down = true;
+        state.position = {event.x, event.y};
+        state.overUi = PointerInterceptor::AnyWants(state.position);
+        break;
+      case PointerPhase::Release:
+        if (!state.held) break;
+        if (transitioned) return;
+        state.held = false;
+        state.up = true;
+        state.position = {event.x, event.y};
+        break;
     }
+    state.pending.pop_front();
   }
-  return state;
 }
 
 }  // namespace
 
-bool Input::GetMouseButtonDown(int button) { return button == 0 && Current().down; }
-bool Input::GetMouseButton(int button) { return button == 0 && Current().held; }
-bool Input::GetMouseButtonUp(int button) { return button == 0 && Current().up; }
-Vec2 Input::mousePosition() { return Current().position; }
-bool Input::IsPointerOverUI() { return false; }
+bool Input::GetMouseButtonDown(int button) { return button == 0 && State().down; }
+bool Input::GetMouseButton(int button) { return button == 0 && State().held; }
+bool Input::GetMouseButtonUp(int button) { return button == 0 && State().up; }
+Vec2 Input::mousePosition() { return State().position; }
+bool Input::GetBackKeyDown() { return State().back; }
+bool Input::IsPointerOverUI() { return State().overUi && (State().held || State().up); }
 
 void Input::InjectPointer(const PointerEvent& event) { State().pending.push_back(event); }
 
-void Input::Reset() { State() = PointerState{}; }
+void Input::InjectTap(Vec2 screen) {
+  InjectPointer({PointerPhase::Press, screen.x, screen.y, 0});
+  InjectPointer({PointerPhase::Release, screen.x, screen.y, 0});
+}
+
+void Input::InjectBack() { ++State().pendingBack; }
+
+void Input::BeginFrame(const std::vector<PointerEvent>& events, int backPresses) {
+  InputState& state = State();
+  state.down = false;
+  state.up = false;
+  if (!state.held) state.overUi = false;
+  state.pending.insert(state.pending.end(), events.begin(), events.end());
+  state.pendingBack += backPresses > 0 ? backPresses : 0;
+  state.back = state.pendingBack > 0;
+  if (state.back) --state.pendingBack;
+  ApplyPending(state);
+}
+
+void Input::Reset() { State() = InputState{}; }
 
 }  // namespace engine

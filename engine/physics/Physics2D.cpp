@@ -12,6 +12,8 @@ bool DrawnAbove(Collider2D* candidate, Collider2D* current) {
   auto* candidateRenderer = candidate->GetComponent<SpriteRenderer>();
   auto* currentRenderer = current->GetComponent<SpriteRenderer>();
   if (candidateRenderer != nullptr && currentRenderer != nullptr) {
+    // Two colliders of one drawn object: the later registered wins, as for undrawn ones.
+    if (candidateRenderer == currentRenderer) return true;
     return SpriteRenderer::DrawsBefore(*currentRenderer, *candidateRenderer);
   }
   if (candidateRenderer != nullptr || currentRenderer != nullptr) return candidateRenderer != nullptr;

@@ -212,7 +212,13 @@ bool itemGrid::GetHintByBreaker() {
 bool itemGrid::GetHintByColor() {
   StageLoader* level = StageLoader::instance;
   if (level == nullptr) return false;
-  for (const int color : Shuffle(level->usingColors)) {
+  // The level's colours in shuffled order, then any other box colour: level files may
+  // place pieces of colours the refill never draws, and a pair of them is a move too.
+  std::vector<int> colours = Shuffle(level->usingColors);
+  for (int other = 1; other <= Configuration::maxItems; ++other) {
+    if (std::find(colours.begin(), colours.end(), other) == colours.end()) colours.push_back(other);
+  }
+  for (const int color : colours) {
     for (int j = 0; j < ColumnCount(); ++j) {
       for (int i = 0; i < RowCount(); ++i) {
         Node* cell = GetNode(i, j);

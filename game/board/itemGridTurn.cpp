@@ -91,15 +91,13 @@ Item* PieceUnderPointer(engine::Vec2 screenPoint, engine::Vec3& worldPoint) {
 }  // namespace
 
 void itemGrid::Update() {
-  // The pointer is read every frame, so that a press made while the gate is shut is
-  // spent then and never replayed later.
-  const bool pressed = engine::Input::GetMouseButtonDown(0);
-  const bool released = engine::Input::GetMouseButtonUp(0);
-  const engine::Vec2 screenPoint = engine::Input::mousePosition();
-  if (!pressed && !released) return;
   if (state != GAME_STATE::WAITING_USER_SWAP || lockSwap || moveLeft <= 0) return;
   if (Configuration::instance != nullptr && Configuration::instance->touchIsSwallowed) return;
-  if (pressed && engine::Input::IsPointerOverUI()) return;
+  const bool pressed = engine::Input::GetMouseButtonDown(0);
+  const bool released = engine::Input::GetMouseButtonUp(0);
+  if (!pressed && !released) return;
+  if (engine::Input::IsPointerOverUI()) return;
+  const engine::Vec2 screenPoint = engine::Input::mousePosition();
   // An armed booster takes the pressed piece through the booster handling, which is
   // not part of the board yet; until then a press with a booster armed does nothing.
   if (booster != BOOSTER_TYPE::NONE) return;

@@ -2,6 +2,8 @@
 #include <string>
 
 #include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/board/BoardTemplates.h"
 #include "game/board/Cage.h"
@@ -141,6 +143,12 @@ ITEM_TYPE Item::GetXBreaker(ITEM_TYPE check) {
 
 ITEM_TYPE Item::GetColRowBreaker(ITEM_TYPE check, engine::Vec3 direction) {
   return std::abs(direction.x) > std::abs(direction.y) ? GetRowBreaker(check) : GetColumnBreaker(check);
+}
+
+engine::Vec3 Item::GetMousePosition() const {
+  const engine::Camera* camera = engine::Camera::main();
+  if (camera == nullptr) return engine::Vec3::Zero();
+  return camera->ScreenToWorldPoint(engine::Input::mousePosition());
 }
 
 void Item::ChangeSpriteAndType(int itemColor) {

@@ -52,19 +52,27 @@ void Item::Update() {
 }
 
 void Item::checkNeighbor() {
-  Node* cell = node.get();
-  if (cell == nullptr) return;
-  auto refresh = [](engine::Ref<Node>& field, Node* neighbour) {
+  const Node* cell = node.get();
+  if (cell == nullptr || board == nullptr) return;
+  // Straight into the board's cell list: this runs for every piece in every frame.
+  const int rows = board->RowCount();
+  const int columns = board->ColumnCount();
+  auto refresh = [&](engine::Ref<Node>& field, int di, int dj) {
+    const int r = cell->i + di;
+    const int c = cell->j + dj;
+    const auto order = static_cast<std::size_t>(r * columns + c);
+    if (r < 0 || c < 0 || r >= rows || c >= columns || order >= board->nodes.size()) return;
+    Node* neighbour = board->nodes[order];
     if (neighbour != nullptr && neighbour->item) field = neighbour;
   };
-  refresh(neighborNodeLeft, cell->LeftNeighbor());
-  refresh(neighborNodeRight, cell->RightNeighbor());
-  refresh(neighborNodeTop, cell->TopNeighbor());
-  refresh(neighborNodeBottom, cell->BottomNeighbor());
-  refresh(neighborNodeTopLeft, cell->TopLeftNeighbor());
-  refresh(neighborNodeTopRight, cell->TopRightNeighbor());
-  refresh(neighborNodeBottomLeft, cell->BottomLeftNeighbor());
-  refresh(neighborNodeBottomRight, cell->BottomRightNeighbor());
+  refresh(neighborNodeLeft, 0, -1);
+  refresh(neighborNodeRight, 0, 1);
+  refresh(neighborNodeTop, -1, 0);
+  refresh(neighborNodeBottom, 1, 0);
+  refresh(neighborNodeTopLeft, -1, -1);
+  refresh(neighborNodeTopRight, -1, 1);
+  refresh(neighborNodeBottomLeft, 1, -1);
+  refresh(neighborNodeBottomRight, 1, 1);
 }
 
 void Item::getNeighbor() {

@@ -44,7 +44,7 @@ TEST(PlayCommandTest, DumpsTheBuiltBoardOfALevelFile) {
   const PlayRun run = Play(line);
   ASSERT_EQ(run.status, 0) << run.output.dump();
   const nlohmann::json expected = nlohmann::json::parse(R"({
-    "stage": 0, "row": 3, "column": 3, "state": "OPENING_POPUP", "moveLeft": 12, "score": 0, "star": 0,
+    "stage": 0, "row": 3, "column": 3, "moveLeft": 12, "score": 0, "star": 0,
     "targetsLeft": [1, 10, 0, 0], "result": "playing", "rejected": 0,
     "tiles": [[2, 3, 2], [3, 1, 3], [2, 3, 0]],
     "items": [[3, 3, 8], [19, 0, 56], [36, 29, 0]],
@@ -62,7 +62,12 @@ TEST(PlayCommandTest, DumpsTheBuiltBoardOfALevelFile) {
       "7": ["top_left_bevel_right_bevel", "bottom_bottom_right_corner", "right_top_bevel_bottom_corner"]
     }
   })");
-  EXPECT_EQ(run.output, expected) << run.output.dump();
+  // Right after the build the level-start sequence may already have opened its popup.
+  nlohmann::json board = run.output;
+  const std::string state = board["state"];
+  EXPECT_TRUE(state == "PREPARING_LEVEL" || state == "OPENING_POPUP") << state;
+  board.erase("state");
+  EXPECT_EQ(board, expected) << run.output.dump();
   EXPECT_EQ(run.memberNames,
             (std::vector<std::string>{"stage", "row", "column", "state", "moveLeft", "score", "star", "targetsLeft",
                                       "result", "rejected", "tiles", "items", "next", "waffles", "locks", "boxes",

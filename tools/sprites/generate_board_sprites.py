@@ -23,6 +23,42 @@ COLOURS = [
 ]
 
 
+# Digits drawn as rounded strokes on a 6 x 10 grid, so the pictures need no font (and
+# look the same on every machine).
+DIGIT_STROKES = {
+    "0": "M0 0 H6 V10 H0 Z",
+    "1": "M1.5 2 L3.5 0 V10 M1.5 10 H5.5",
+    "2": "M0 0 H6 V5 H0 V10 H6",
+    "3": "M0 0 H6 V10 H0 M0 5 H6",
+    "4": "M0 0 V5 H6 M6 0 V10",
+    "5": "M6 0 H0 V5 H6 V10 H0",
+    "6": "M6 0 H0 V10 H6 V5 H0",
+    "7": "M0 0 H6 L2 10",
+    "8": "M0 0 H6 V10 H0 Z M0 5 H6",
+    "9": "M6 5 H0 V0 H6 V10 H0",
+}
+
+
+def digits(text, cx, cy, height, colour, outline=None):
+    scale = height / 10.0
+    advance = 9.0
+    width = advance * (len(text) - 1) + 6.0
+    parts = []
+    for k, ch in enumerate(text):
+        x = cx + (k * advance - width / 2.0) * scale
+        y = cy - height / 2.0
+        parts.append(f'<path d="{DIGIT_STROKES[ch]}" transform="translate({x:.2f} {y:.2f}) scale({scale:.3f})"/>')
+    body = "".join(parts)
+    group = (f'<g fill="none" stroke-linecap="round" stroke-linejoin="round" '
+             f'stroke="{{colour}}" stroke-width="{{width}}">{body}</g>')
+    # Stroke widths are in glyph units (each glyph is scaled): 0.34 and 0.18 of the height.
+    out = ""
+    if outline is not None:
+        out += group.replace("{colour}", outline).replace("{width}", f"{height * 0.34 / scale:.2f}")
+    out += group.replace("{colour}", colour).replace("{width}", f"{height * 0.18 / scale:.2f}")
+    return out
+
+
 def svg(width, height, body):
     return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" '
             f'viewBox="0 0 {width} {height}">\n{body}\n</svg>\n')
@@ -94,7 +130,7 @@ def toy_mine(layers):
 <circle cx="48" cy="50" r="36" fill="#3b3b4f" stroke="#1c1c28" stroke-width="3"/>
 <circle cx="36" cy="36" r="8" fill="#ffffff" opacity="0.25"/>
 {''.join(pips)}
-<text x="48" y="62" font-family="sans-serif" font-weight="bold" font-size="34" text-anchor="middle" fill="#ffffff">{layers}</text>''')
+{digits(str(layers), 48, 50, 24, "#ffffff", "#1c1c28")}''')
 
 
 def breakable():
@@ -145,7 +181,7 @@ def toy(number):
     fill, dark = TOY_PALETTE[(number - 1) // len(TOY_SHAPES)]
     return svg(96, 96, f'''{toy_shape(shape, fill, dark)}
 <circle cx="78" cy="80" r="14" fill="#ffffff" stroke="{dark}" stroke-width="3"/>
-<text x="78" y="86" font-family="sans-serif" font-weight="bold" font-size="16" text-anchor="middle" fill="{dark}">{number}</text>''')
+{digits(str(number), 78, 80, 12, dark)}''')
 
 
 def tile(fill, edge):

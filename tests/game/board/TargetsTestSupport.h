@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputFeed.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -29,6 +31,8 @@ namespace game::testing {
 class TargetsTest : public testing_support::PlayerSceneTest {
  protected:
   void OpenLevel(const std::string& name, std::uint64_t seed = 1, int stage = 1) {
+    input = std::make_unique<engine::InputFeed>();
+    engine->SetInput(input.get());
     StartRuntime();
     SFXManager::instance().ClearPlayed();
     engine::Input::Reset();
@@ -93,7 +97,14 @@ class TargetsTest : public testing_support::PlayerSceneTest {
 
   [[nodiscard]] static int Opened(const PopupOpener* opener) { return opener != nullptr ? opener->openCount() : 0; }
 
+  void TearDown() override {
+    if (engine) engine->SetInput(nullptr);
+    testing_support::PlayerSceneTest::TearDown();
+    input.reset();
+  }
+
   engine::log::Capture quietLog;
+  std::unique_ptr<engine::InputFeed> input;
   StageLoader* loader = nullptr;
 };
 

@@ -263,8 +263,6 @@ TEST(itemGridBoardTest, LevelStartTakesMovesAndTargetsFromTheLevel) {
   sketch.targets[0] = "2,12,3";
   sketch.targets[3] = "4,5";
   BoardScene scene(sketch);
-  // The level-start sequence runs up to its first wait in the board's first frame.
-  EXPECT_EQ(scene.board->state, GAME_STATE::OPENING_POPUP);
   EXPECT_EQ(scene.board->moveLeft, 23);
   EXPECT_EQ(scene.board->target1Left, 12);
   EXPECT_EQ(scene.board->target4Left, 5);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/board/Effects.h"
 #include "game/board/Cage.h"
@@ -214,6 +216,20 @@ TEST(ItemKindsTest, SetRandomNextTypeGivesABreakerOfTheBoxColourOnlyToPlainBoxes
     scene.ItemAt(0, j)->SetRandomNextType();
     EXPECT_EQ(scene.ItemAt(0, j)->next, T::NONE);
   }
+}
+
+TEST(ItemKindsTest, MousePositionIsThePointerSeenThroughTheMainCamera) {
+  BoardScene scene(LockedPair());
+  Item& piece = *scene.ItemAt(0, 0);
+  EXPECT_EQ(piece.GetMousePosition(), engine::Vec3::Zero()) << "no camera, no world point";
+  engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera");
+  cameraObject->SetTag("MainCamera");
+  const engine::Camera& camera = *cameraObject->AddComponent<engine::Camera>();
+  engine::Input::Reset();
+  engine::Input::BeginFrame({engine::PointerEvent{engine::PointerPhase::Press, 100.0f, 200.0f, 0}}, 0);
+  EXPECT_EQ(piece.GetMousePosition(), camera.ScreenToWorldPoint({100.0f, 200.0f}));
+  EXPECT_NE(piece.GetMousePosition(), engine::Vec3::Zero());
+  engine::Input::Reset();
 }
 
 }  // namespace
