@@ -62,9 +62,12 @@ class Component : public SceneObject {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The base versions only note that the component has no use for their pass, so the
+  // world stops calling them (most components are data and override none of the
+  // three). An override never calls them.
+  virtual void FixedUpdate() { unusedPasses_ |= kUnusedFixedUpdate; }
+  virtual void Update() { unusedPasses_ |= kUnusedUpdate; }
+  virtual void LateUpdate() { unusedPasses_ |= kUnusedLateUpdate; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -81,6 +84,10 @@ class Component : public SceneObject {
   // Runs at the Destroy call, before the identity is released.
   virtual void ReleaseUniqueInstance() {}
 
+  static constexpr unsigned char kUnusedFixedUpdate = 1;
+  static constexpr unsigned char kUnusedUpdate = 2;
+  static constexpr unsigned char kUnusedLateUpdate = 4;
+
   GameObject* gameObject_ = nullptr;
   RoutineTask* routines_ = nullptr;  // intrusive list of this component's live routines
   bool enabled_ = true;
@@ -90,6 +97,7 @@ class Component : public SceneObject {
   bool startQueued_ = false;
   bool destructionDone_ = false;
   bool isTransform_ = false;
+  unsigned char unusedPasses_ = 0;  // kUnused* bits of the passes found empty
 };
 
 }  // namespace engine

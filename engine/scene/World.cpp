@@ -340,6 +340,10 @@ void World::RunPass(Pass pass) {
   const std::size_t count = behaviours_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* component = behaviours_[i];
+    const unsigned char unused = pass == Pass::Fixed    ? Component::kUnusedFixedUpdate
+                                 : pass == Pass::Update ? Component::kUnusedUpdate
+                                                        : Component::kUnusedLateUpdate;
+    if ((component->unusedPasses_ & unused) != 0) continue;
     if (!component->started_ || !component->isActiveAndEnabled()) continue;
     switch (pass) {
       case Pass::Fixed: Invoke(*component, &Component::FixedUpdate, "FixedUpdate"); break;

@@ -17,8 +17,6 @@ namespace {
 
 constexpr float kAtCell = 0.1f;  // board units: closer than this counts as arrived
 
-bool IsColRowBreaker(ITEM_TYPE type) { return Item::IsColumnBreaker(type) || Item::IsRowBreaker(type); }
-
 // One of the kinds that fire when touched (or that combine with a colour cone).
 bool IsSpecialPartnerOfCone(ITEM_TYPE type) {
   return Item::GetCookie(type) != ITEM_TYPE::NONE && (type == Item::GetCookie(type) || Item::IsBreaker(type));

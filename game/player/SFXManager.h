@@ -19,7 +19,6 @@ class SFXManager {
 
   void SwapAudio() { PlaySingleSound("SwapAudio"); }
   void DropAudio() { PlaySingleSound("DropAudio"); }
-  void Target() { PlaySingleSound("Target"); }
   void CookieCrushAudio() { PlaySingleSound("CookieCrushAudio"); }
   void GingerbreadExplodeAudio() { PlaySingleSound("GingerbreadExplodeAudio"); }
   void RockCandyExplodeAudio() { PlaySingleSound("RockCandyExplodeAudio"); }

@@ -191,6 +191,36 @@ TEST(GameObjectNoEngineTest, CreateThrowsWithoutEngine) {
   EXPECT_EQ(engine::GameObject::Find("Orphan"), nullptr);
 }
 
+class UpdateCounter : public engine::Component {
+ public:
+  int updates = 0;
+
+ protected:
+  void Update() override { ++updates; }
+};
+
+class LateUpdateCounter : public UpdateCounter {
+ public:
+  int lateUpdates = 0;
+
+ protected:
+  void LateUpdate() override { ++lateUpdates; }
+};
+
+TEST_F(GameObjectTest, PassesAComponentDoesNotOverrideNeverStopTheOnesItDoes) {
+  auto* object = engine::GameObject::Create("counters");
+  auto* update = object->AddComponent<UpdateCounter>();
+  auto* both = object->AddComponent<LateUpdateCounter>();
+  engine_.StepFrames(5);
+  both->SetEnabled(false);
+  engine_.StepFrames(2);
+  both->SetEnabled(true);
+  engine_.StepFrames(3);
+  EXPECT_EQ(update->updates, 10);
+  EXPECT_EQ(both->updates, 8);
+  EXPECT_EQ(both->lateUpdates, 8);
+}
+
 }  // namespace
 
 namespace {

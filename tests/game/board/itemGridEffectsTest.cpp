@@ -83,7 +83,9 @@ TEST(itemGridEffectsTest, OverlappingColourSequencesGiveTheBoardBackInItsFormerS
   level.Settle();
   EXPECT_EQ(level.board().state, GAME_STATE::WAITING_USER_SWAP);
   for (const Item* piece : level.board().GetListItems()) {
-    if (piece != nullptr) EXPECT_NE(piece->type, ITEM_TYPE::YELLOWBOX);
+    if (piece != nullptr) {
+      EXPECT_NE(piece->type, ITEM_TYPE::YELLOWBOX);
+    }
   }
   level.ExpectConsistent();
 }

@@ -148,7 +148,9 @@ TEST(itemGridTurnTest, PiecesAlreadyAtTheirCellAreNotAnimated) {
   level.board().DropItems();
   EXPECT_EQ(level.board().droppingItems, 0);
   for (const Item* piece : level.board().GetListItems()) {
-    if (piece != nullptr) EXPECT_FALSE(piece->dropping);
+    if (piece != nullptr) {
+      EXPECT_FALSE(piece->dropping);
+    }
   }
 }
 
@@ -179,7 +181,9 @@ TEST(itemGridTurnTest, CellsBelowAToyMineAreRefilledDiagonallyFromTheTopLeft) {
   EXPECT_NE(level.At(3, 3), nullptr);
   for (int column = 0; column < 6; ++column) {
     for (int row = 0; row < 7; ++row) {
-      if (level.board().GetNode(row, column)->CanStoreItem()) EXPECT_NE(level.At(row, column), nullptr);
+      if (level.board().GetNode(row, column)->CanStoreItem()) {
+        EXPECT_NE(level.At(row, column), nullptr);
+      }
     }
   }
   level.ExpectConsistent();
