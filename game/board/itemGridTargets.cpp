@@ -257,7 +257,9 @@ void itemGrid::AddScore(int points) {
   // A score target is met by the score itself: its amount left is what the score
   // still lacks, so the panel and the end-of-move decision see it like any other.
   for (const TargetSlot& slot : Targets(*this)) {
-    if (slot.type == TARGET_TYPE::SCORE) *slot.left = std::max(0, slot.amount - score);
+    if (slot.type != TARGET_TYPE::SCORE) continue;
+    *slot.left = std::max(0, slot.amount - score);
+    if (uiTarget != nullptr) uiTarget->UpdateTargetAmount(slot.order);
   }
   if (uiTop != nullptr) {
     uiTop->UpdateProgressBar(score);
