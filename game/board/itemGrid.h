@@ -152,6 +152,8 @@ class itemGrid : public engine::Component {
   // A lone special piece that fires on touch, used only when no recolouring can ever
   // make a pair (the reshuffle would be pointless).
   bool GetHintBySpecialItem();
+  // Adds the node's piece to hintItems when it has `color` and is Matchable; needMove
+  // is taken for the callers' sake and changes nothing.
   void CheckHintNode(Node* node, int color, bool needMove);
   void HideHint();
   void OnCompleteShowHint(Item* item);

@@ -167,10 +167,9 @@ engine::Routine itemGrid::ShowHint() {
     if (piece == nullptr) continue;
     shown = true;
     engine::Ref<Item> target = piece;
-    // The shake follows its own curve; the ease-out-back setting is kept for the record.
+    // A shake follows its own decaying curve, whatever easing is set.
     engine::Tweens::ShakeRotation(piece->gameObject(), 50.0f, 1.0f)
         .SetName(kHintTween)
-        .SetEase(engine::EaseOutBack)
         .OnComplete([this, target] { OnCompleteShowHint(target.get()); });
   }
   if (shown) co_await engine::WaitForSeconds(1.5f);
@@ -252,7 +251,7 @@ bool itemGrid::GetHintBySpecialItem() {
   return false;
 }
 
-void itemGrid::CheckHintNode(Node* node, int color, bool /*needMove*/) {
+void itemGrid::CheckHintNode(Node* node, int color, bool) {
   if (node == nullptr) return;
   Item* piece = node->item.get();
   if (piece != nullptr && piece->color == color && piece->Matchable()) hintItems.emplace_back(piece);

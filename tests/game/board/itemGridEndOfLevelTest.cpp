@@ -54,7 +54,9 @@ TEST_F(TargetsTest, TargetsDoneWithMovesLeftPlayOutTheMovesThenWin) {
   OpenLevel("waffle");
   for (int touch = 0; touch < 3; ++touch) {
     ASSERT_TRUE(Touch(0, 0)) << touch;
-    if (touch < 2) ASSERT_TRUE(Settle());
+    if (touch < 2) {
+      ASSERT_TRUE(Settle());
+    }
   }
   ASSERT_EQ(board()->moveLeft, 2);
   ASSERT_TRUE(StepUntil([] { return board()->state == GAME_STATE::PRE_WIN_AUTO_PLAYING; }, 5.0));

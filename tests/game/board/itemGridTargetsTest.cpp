@@ -63,7 +63,9 @@ TEST_F(TargetsTest, AThreeLayerWaffleCountsOncePerDestroyedPieceOnIt) {
     ASSERT_TRUE(StepUntil([&] { return board()->target1Left == left; }, 3.0));
     const Waffle* floor = board()->GetNode(1, 0)->waffle.get();
     EXPECT_EQ(floor != nullptr ? floor->type : WAFFLE_TYPE::NONE, layers);
-    if (left > 0) ASSERT_TRUE(Settle());
+    if (left > 0) {
+      ASSERT_TRUE(Settle());
+    }
   }
 }
 
