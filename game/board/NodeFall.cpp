@@ -1,4 +1,4 @@
-// The cell rules of the fall and the refill, and the layers of a cell that break.
+// The cell rules of the fall and the refill, and the oven booster highlight of a cell.
 
 #include <string>
 
@@ -18,23 +18,6 @@
 
 namespace game {
 namespace {
-
-// A waffle, a lock or a colour-cone hit counts for pieces of these kinds only.
-bool BreaksWaffle(const Item& piece) {
-  return piece.IsCookie() || Item::IsBreaker(piece.type) || piece.type == ITEM_TYPE::ITEM_COLORCONE;
-}
-
-std::string_view BoxExplosionOfColour(int color) {
-  switch (color) {
-    case 1: return Configuration::BlueBoxExplosion();
-    case 2: return Configuration::GreenBoxExplosion();
-    case 3: return Configuration::OrangeCookieExplosion();
-    case 4: return Configuration::PurpleCookieExplosion();
-    case 5: return Configuration::RedCookieExplosion();
-    case 6: return Configuration::YellowCookieExplosion();
-    default: return {};
-  }
-}
 
 bool PassableForNewPieces(const Node* cell) {
   if (!cell->CanGoThrough()) return false;
@@ -109,43 +92,6 @@ std::vector<engine::Vec3> Node::GetMovePath() const {
   }
   if (const Node* topRight = TopRightNeighbor(); topRight != nullptr && emptyWithSource(topRight)) append(topRight);
   return path;
-}
-
-void Node::WaffleExplode() {
-  Waffle* floor = waffle.get();
-  Item* piece = item.get();
-  if (floor == nullptr || piece == nullptr || !BreaksWaffle(*piece)) return;
-  SFXManager::instance().WaffleExplodeAudio();
-  grid->CollectWaffle(this);
-  switch (floor->type) {
-    case WAFFLE_TYPE::WAFFLE_3:
-    case WAFFLE_TYPE::WAFFLE_2: {
-      const bool fromThree = floor->type == WAFFLE_TYPE::WAFFLE_3;
-      floor->type = fromThree ? WAFFLE_TYPE::WAFFLE_2 : WAFFLE_TYPE::WAFFLE_1;
-      const std::string sprite = TemplateSprite(fromThree ? Configuration::Waffle2() : Configuration::Waffle1());
-      auto* renderer = floor->gameObject()->GetComponentInChildren<engine::SpriteRenderer>(true);
-      if (renderer != nullptr && !sprite.empty()) renderer->sprite = sprite;
-      break;
-    }
-    default:
-      engine::Destroy(floor->gameObject());
-      waffle = nullptr;
-      break;
-  }
-}
-
-void Node::CageExplode() {
-  Cage* lock = cage.get();
-  if (lock == nullptr) return;
-  if (const Item* piece = item.get()) {
-    const std::string_view effect = BoxExplosionOfColour(
-        Item::GetCookie(piece->type) != ITEM_TYPE::NONE ? piece->color : 0);
-    if (!effect.empty()) PlaceEffect(effect, piece->transform()->position());
-  }
-  grid->CollectCage(this);
-  SFXManager::instance().CageExplodeAudio();
-  engine::Destroy(lock->gameObject());
-  cage = nullptr;
 }
 
 void Node::AddOvenBoosterActive() {

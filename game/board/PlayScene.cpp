@@ -1,5 +1,7 @@
 #include "game/board/PlayScene.h"
 
+#include <string>
+
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -31,6 +33,14 @@ void BuildPlayScene() {
   grid->depth = 1;
   grid->SetEnabled(false);
   gridCamera->AddComponent<GridCameraScaler>();
+
+  // Placeholder icons of the four targets along the top of the screen, where collected
+  // pieces fly; the target panel replaces them with its own icons of the same names.
+  engine::GameObject* icons = engine::GameObject::Create("Target Icons");
+  for (int order = 1; order <= 4; ++order) {
+    engine::GameObject* icon = engine::GameObject::Create("Target" + std::to_string(order), icons);
+    icon->transform()->SetLocalPosition({-1.8f + 1.2f * static_cast<float>(order - 1), 4.2f, 0.0f});
+  }
 
   engine::GameObject* board = engine::GameObject::Create("Board");
   board->AddComponent<itemGrid>();

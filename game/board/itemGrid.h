@@ -16,6 +16,8 @@ class Item;
 class UITop;
 class UITarget;
 class PopupOpener;
+class Waffle;
+class Cage;
 
 // The board controller of a level scene (on the object named "Board"): it builds the
 // board, gates the input, runs the resolution routines and decides the end of a move.
@@ -119,17 +121,48 @@ class itemGrid : public engine::Component {
 
   // Targets, score and the end of a level.
   void CollectItem(Item* item);
-  void CollectWaffle(Node* node);
-  void CollectCage(Node* node);
-  void CollectCollectible();
+  void CollectWaffle(Waffle* waffle);
+  void CollectCage(Cage* cage);
+  // Collects at most one collectible standing on an exit; true when one was collected.
+  bool CollectCollectible();
+  // Flies `flying` (a root object, world frame) to the icon of target `order` (1..4;
+  // other orders have no icon and the object flies to where it is), then destroys it.
+  engine::Routine CollectItemAnim(engine::GameObject* flying, int order);
+  // Adds points to the score; score targets and the top bar follow.
+  void AddScore(int points);
   bool GenerateGingerbread();
   [[nodiscard]] Item* GetUpperItem(const Node* node) const;
   void ShowInspiringPopup();
-  void PreWinAutoPlay();
+  engine::Routine InspiringPopup(PopupOpener* opener, int index);
+  engine::Routine PreWinAutoPlay();
   void SaveLevelInfo();
+  [[nodiscard]] std::vector<Item*> GetRandomItems(int number) const;
+  [[nodiscard]] std::vector<Item*> GetAllSpecialItems() const;
+  // The icon object of target `order` (1..4), found by its name on first use; null for
+  // other orders or when the scene has none.
+  [[nodiscard]] engine::GameObject* TargetIcon(int order);
 
   // Hints and the no-move reshuffle.
-  void CheckHint();
+  void Hint();
+  engine::Routine CheckHint();
+  engine::Routine ShowHint();
+  bool GetHintByRainbowItem();
+  bool GetHintByBreaker();
+  bool GetHintByColor();
+  // A lone special piece that fires on touch, used only when no recolouring can ever
+  // make a pair (the reshuffle would be pointless).
+  bool GetHintBySpecialItem();
+  // Adds the node's piece to hintItems when it has `color` and is Matchable; needMove
+  // is taken for the callers' sake and changes nothing.
+  void CheckHintNode(Node* node, int color, bool needMove);
+  void HideHint();
+  void OnCompleteShowHint(Item* item);
+  void NoMoveRegenerate();
+  std::vector<int>& Shuffle(std::vector<int>& list);
+  // True when recolouring the movable plain boxes can make two neighbouring matchable
+  // pieces of one colour: a movable plain box touches a matchable piece whose colour
+  // the level can draw (or another movable plain box) and the level draws some colour.
+  [[nodiscard]] bool RecolouringCanMakePair() const;
 
  protected:
   void Awake() override;

@@ -1,135 +1,301 @@
-// Target counting and the end of a level, in the form the turn loop needs now: the
-// counts, the collection of collectibles that reached an exit, the result popups. The
-// flying copies, rocket spawning, the encouragement popups and the pre-win autoplay's
-// play-out come with the targets issue and hook in here under the same names.
+// Target counting: destroyed pieces, waffle layers, locks and collectibles count against
+// the level's targets and fly to their target icons; the score; rockets brought onto the
+// board at their marker columns.
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <string>
+#include <string_view>
 
-#include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/routine/Wait.h"
+#include "engine/scene/GameObject.h"
+#include "engine/time/Time.h"
+#include "game/board/BoardTemplates.h"
+#include "game/board/Cage.h"
 #include "game/board/Node.h"
 #include "game/board/StageLoader.h"
+#include "game/board/Waffle.h"
 #include "game/board/itemGrid.h"
+#include "game/common/Configuration.h"
 #include "game/pieces/Item.h"
-#include "game/player/PopupOpener.h"
 #include "game/player/SFXManager.h"
+#include "game/player/UITarget.h"
+#include "game/player/UITop.h"
 
 namespace game {
 namespace {
 
+constexpr std::string_view kFlyingLayer = "On Top UI";
+constexpr engine::Vec3 kLayerFlightScale{0.75f, 0.75f, 0.0f};
+// Flight parameter at which the object reaches the icon, and the middle key's place.
+constexpr float kFlightEnd = 0.4f;
+constexpr float kFlightMiddle = 0.2f;
+
 struct TargetSlot {
+  int order;  // 1..4
   TARGET_TYPE type;
   int color;
+  int amount;
   int* left;
 };
 
 std::array<TargetSlot, 4> Targets(itemGrid& board) {
   const StageLoader* level = StageLoader::instance;
   if (level == nullptr) {
-    return {{{TARGET_TYPE::NONE, 0, &board.target1Left}, {TARGET_TYPE::NONE, 0, &board.target2Left},
-             {TARGET_TYPE::NONE, 0, &board.target3Left}, {TARGET_TYPE::NONE, 0, &board.target4Left}}};
+    return {{{1, TARGET_TYPE::NONE, 0, 0, &board.target1Left},
+             {2, TARGET_TYPE::NONE, 0, 0, &board.target2Left},
+             {3, TARGET_TYPE::NONE, 0, 0, &board.target3Left},
+             {4, TARGET_TYPE::NONE, 0, 0, &board.target4Left}}};
   }
-  return {{{level->target1Type, level->target1Color, &board.target1Left},
-           {level->target2Type, level->target2Color, &board.target2Left},
-           {level->target3Type, level->target3Color, &board.target3Left},
-           {level->target4Type, level->target4Color, &board.target4Left}}};
+  return {{{1, level->target1Type, level->target1Color, level->target1Amount, &board.target1Left},
+           {2, level->target2Type, level->target2Color, level->target2Amount, &board.target2Left},
+           {3, level->target3Type, level->target3Color, level->target3Amount, &board.target3Left},
+           {4, level->target4Type, level->target4Color, level->target4Amount, &board.target4Left}}};
 }
 
-// Takes one off the first open target of the type (and colour, when given).
-bool CountTarget(itemGrid& board, TARGET_TYPE type, std::optional<int> color = std::nullopt) {
+bool HasTarget(itemGrid& board, TARGET_TYPE type) {
+  const auto slots = Targets(board);
+  return std::any_of(slots.begin(), slots.end(), [type](const TargetSlot& slot) { return slot.type == type; });
+}
+
+// Takes one off the first open target of the type (and colour, when given); returns the
+// target's order, or nothing when no target qualifies.
+std::optional<int> CountTarget(itemGrid& board, TARGET_TYPE type, std::optional<int> color = std::nullopt) {
   for (const TargetSlot& slot : Targets(board)) {
     if (slot.type != type || *slot.left <= 0) continue;
     if (color.has_value() && slot.color != *color) continue;
     --*slot.left;
-    return true;
+    return slot.order;
   }
-  return false;
+  return std::nullopt;
 }
 
-TARGET_TYPE TargetOfPiece(const Item& piece) {
-  if (piece.IsCookie()) return TARGET_TYPE::ITEM;
-  if (piece.IsGingerbread()) return TARGET_TYPE::ROCKET;
-  if (piece.IsMarshmallow()) return TARGET_TYPE::BREAKABLE;
-  if (piece.IsChocolate()) return TARGET_TYPE::TOYMINE;
-  if (Item::IsColumnBreaker(piece.type) || Item::IsRowBreaker(piece.type)) return TARGET_TYPE::COLUMN_ROW_BREAKER;
-  if (Item::IsBombBreaker(piece.type)) return TARGET_TYPE::BOMB_BREAKER;
-  if (Item::IsXBreaker(piece.type)) return TARGET_TYPE::X_BREAKER;
-  if (piece.type == ITEM_TYPE::ITEM_COLORCONE) return TARGET_TYPE::COLORCONE;
-  if (piece.IsRockCandy()) return TARGET_TYPE::ROCK_CANDY;
-  return TARGET_TYPE::NONE;
+std::string_view BoxTemplateOfColour(int color) {
+  switch (color) {
+    case 1: return Configuration::Item1();
+    case 2: return Configuration::Item2();
+    case 3: return Configuration::Item3();
+    case 4: return Configuration::Item4();
+    case 5: return Configuration::Item5();
+    case 6: return Configuration::Item6();
+    default: return {};
+  }
 }
 
-bool Contains(const std::vector<int>& list, int value) {
-  return std::find(list.begin(), list.end(), value) != list.end();
+std::string_view CollectibleTemplate(int number) {
+  static constexpr std::array<std::string_view (*)() noexcept, 20> kTemplates{
+      &Configuration::Collectible1,  &Configuration::Collectible2,  &Configuration::Collectible3,
+      &Configuration::Collectible4,  &Configuration::Collectible5,  &Configuration::Collectible6,
+      &Configuration::Collectible7,  &Configuration::Collectible8,  &Configuration::Collectible9,
+      &Configuration::Collectible10, &Configuration::Collectible11, &Configuration::Collectible12,
+      &Configuration::Collectible13, &Configuration::Collectible14, &Configuration::Collectible15,
+      &Configuration::Collectible16, &Configuration::Collectible17, &Configuration::Collectible18,
+      &Configuration::Collectible19, &Configuration::Collectible20};
+  return number >= 1 && number <= 20 ? kTemplates[static_cast<std::size_t>(number - 1)]() : std::string_view{};
 }
+
+struct PieceFamily {
+  TARGET_TYPE target;
+  const char* flyingName;
+  std::string_view sprite;  // template path
+};
+
+// In the order the families are tested.
+std::optional<PieceFamily> FamilyOf(const Item& piece) {
+  if (piece.IsCookie()) return PieceFamily{TARGET_TYPE::ITEM, "Flying Cookie", BoxTemplateOfColour(piece.color)};
+  if (piece.IsGingerbread()) return PieceFamily{TARGET_TYPE::ROCKET, "Flying Gingerbread", Configuration::RocketGeneric()};
+  if (piece.IsMarshmallow()) return PieceFamily{TARGET_TYPE::BREAKABLE, "Flying Marshmallow", Configuration::Breakable()};
+  if (piece.IsChocolate()) return PieceFamily{TARGET_TYPE::TOYMINE, "Flying Chocolate", Configuration::ToyMine1()};
+  if (Item::IsColumnBreaker(piece.type) || Item::IsRowBreaker(piece.type)) {
+    return PieceFamily{TARGET_TYPE::COLUMN_ROW_BREAKER, "Flying Column Row Breaker", Configuration::ColumnRowBreaker()};
+  }
+  if (Item::IsBombBreaker(piece.type)) {
+    return PieceFamily{TARGET_TYPE::BOMB_BREAKER, "Flying Bomb Breaker", Configuration::GenericBombBreaker()};
+  }
+  if (Item::IsXBreaker(piece.type)) return PieceFamily{TARGET_TYPE::X_BREAKER, "Flying X Breaker", Configuration::GenericXBreaker()};
+  if (piece.type == ITEM_TYPE::ITEM_COLORCONE) {
+    return PieceFamily{TARGET_TYPE::COLORCONE, "Flying Rainbow", Configuration::ItemColorCone()};
+  }
+  if (piece.IsRockCandy()) return PieceFamily{TARGET_TYPE::ROCK_CANDY, "Flying Rock Candy", Configuration::LegoBoxGeneric()};
+  return std::nullopt;
+}
+
+engine::GameObject* MakeFlyingObject(const char* name, std::string_view spriteTemplate, engine::Vec3 worldPosition,
+                                     std::optional<engine::Vec3> scale = std::nullopt) {
+  engine::GameObject* flying = engine::GameObject::Create(name);
+  flying->transform()->SetPosition(worldPosition);
+  if (scale.has_value()) flying->transform()->SetLocalScale(*scale);
+  auto* renderer = flying->AddComponent<engine::SpriteRenderer>();
+  renderer->sprite = TemplateSprite(spriteTemplate);
+  renderer->sortingLayerName = std::string(kFlyingLayer);
+  return flying;
+}
+
+// A curve through three keys (s = 0, middle, end) with flat ends and a smooth middle,
+// evaluated as cubic Hermite segments; clamped outside [0, end].
+struct FlightCurve {
+  float start, middle, end;
+
+  [[nodiscard]] float Evaluate(float s) const {
+    const float middleSlope = (end - start) / kFlightEnd;
+    if (s <= 0.0f) return start;
+    if (s >= kFlightEnd) return end;
+    const bool first = s < kFlightMiddle;
+    const float from = first ? start : middle;
+    const float to = first ? middle : end;
+    const float fromSlope = first ? 0.0f : middleSlope;
+    const float toSlope = first ? middleSlope : 0.0f;
+    const float width = kFlightMiddle;
+    const float t = (s - (first ? 0.0f : kFlightMiddle)) / width;
+    const float t2 = t * t;
+    const float t3 = t2 * t;
+    return (2 * t3 - 3 * t2 + 1) * from + (t3 - 2 * t2 + t) * width * fromSlope + (-2 * t3 + 3 * t2) * to +
+           (t3 - t2) * width * toSlope;
+  }
+};
 
 }  // namespace
 
 void itemGrid::CollectItem(Item* item) {
   if (item == nullptr) return;
-  const TARGET_TYPE type = TargetOfPiece(*item);
-  if (type == TARGET_TYPE::NONE) return;
-  if (type == TARGET_TYPE::ITEM) {
-    CountTarget(*this, type, item->color);
-  } else {
-    CountTarget(*this, type);
-  }
+  const std::optional<PieceFamily> family = FamilyOf(*item);
+  if (!family.has_value()) return;
+  const std::optional<int> order = family->target == TARGET_TYPE::ITEM
+                                       ? CountTarget(*this, family->target, item->color)
+                                       : CountTarget(*this, family->target);
+  if (!order.has_value()) return;
+  engine::GameObject* flying = MakeFlyingObject(family->flyingName, family->sprite, item->transform()->position());
+  StartRoutine(CollectItemAnim(flying, *order), "CollectItemAnim");
 }
 
-void itemGrid::CollectWaffle(Node*) { CountTarget(*this, TARGET_TYPE::WAFFLE); }
+void itemGrid::CollectWaffle(Waffle* waffle) {
+  if (waffle == nullptr) return;
+  const std::optional<int> order = CountTarget(*this, TARGET_TYPE::WAFFLE);
+  if (!order.has_value()) return;
+  engine::GameObject* flying =
+      MakeFlyingObject("Flying Waffle", Configuration::Waffle1(), waffle->transform()->position(), kLayerFlightScale);
+  StartRoutine(CollectItemAnim(flying, *order), "CollectItemAnim");
+}
 
-void itemGrid::CollectCage(Node*) { CountTarget(*this, TARGET_TYPE::LOCK); }
+void itemGrid::CollectCage(Cage* cage) {
+  if (cage == nullptr) return;
+  const std::optional<int> order = CountTarget(*this, TARGET_TYPE::LOCK);
+  if (!order.has_value()) return;
+  engine::GameObject* flying =
+      MakeFlyingObject("Flying Cage", Configuration::Lock1(), cage->transform()->position(), kLayerFlightScale);
+  StartRoutine(CollectItemAnim(flying, *order), "CollectItemAnim");
+}
 
-void itemGrid::CollectCollectible() {
+bool itemGrid::CollectCollectible() {
   const StageLoader* level = StageLoader::instance;
-  if (level == nullptr) return;
-  const auto targets = Targets(*this);
-  if (std::none_of(targets.begin(), targets.end(),
-                   [](const TargetSlot& slot) { return slot.type == TARGET_TYPE::COLLECTIBLE; })) {
-    return;
-  }
+  if (level == nullptr || !HasTarget(*this, TARGET_TYPE::COLLECTIBLE)) return false;
+  const auto listed = [](const std::vector<int>& list, int value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+  };
   for (Item* piece : GetListItems()) {
-    if (piece == nullptr || !piece->IsCollectible() || !piece->node) continue;
+    // A collectible already on its way out (two resolution routines reaching this step
+    // in the same frame) must not be counted twice.
+    if (piece == nullptr || !piece->IsCollectible() || piece->destroying || !piece->node) continue;
     const Node* cell = piece->node.get();
-    const bool atColumnExit = cell->i == RowCount() - 1 && Contains(level->collectibleCollectColumnMarkers, cell->j);
-    const bool atNodeExit = Contains(level->collectibleCollectNodeMarkers, cell->OrderOnBoard());
+    const bool atColumnExit = cell->i == RowCount() - 1 && listed(level->collectibleCollectColumnMarkers, cell->j);
+    const bool atNodeExit = listed(level->collectibleCollectNodeMarkers, cell->OrderOnBoard());
     if (!atColumnExit && !atNodeExit) continue;
-    if (!CountTarget(*this, TARGET_TYPE::COLLECTIBLE, piece->color)) continue;
+    const std::optional<int> order = CountTarget(*this, TARGET_TYPE::COLLECTIBLE, piece->color);
+    if (!order.has_value()) continue;
+    engine::GameObject* flying =
+        MakeFlyingObject("Flying Collectible", CollectibleTemplate(piece->color), piece->transform()->position());
+    StartRoutine(CollectItemAnim(flying, *order), "CollectItemAnim");
     piece->Destroy(true);
-    return;
+    return true;
+  }
+  return false;
+}
+
+engine::GameObject* itemGrid::TargetIcon(int order) {
+  std::array<engine::Ref<engine::GameObject>*, 4> icons{&target1, &target2, &target3, &target4};
+  if (order < 1 || order > 4) return nullptr;
+  engine::Ref<engine::GameObject>& icon = *icons[static_cast<std::size_t>(order - 1)];
+  if (!icon) {
+    if (engine::GameObject* found = engine::GameObject::Find("Target" + std::to_string(order))) icon = found;
+  }
+  return icon.get();
+}
+
+engine::Routine itemGrid::CollectItemAnim(engine::GameObject* flyingObject, int order) {
+  engine::Ref<engine::GameObject> flying = flyingObject;
+  co_await engine::NextFixedStep();
+  const engine::GameObject* icon = TargetIcon(order);
+  ++flyingItems;
+  if (!flying) {
+    --flyingItems;
+    co_return;
+  }
+  const engine::Vec3 from = flying->transform()->position();
+  const engine::Vec3 to = icon != nullptr ? icon->transform()->position() : from;
+  const FlightCurve curveX{from.x, from.x + engine::Random::Range(-2.0f, 2.0f), to.x};
+  const FlightCurve curveY{from.y, from.y + engine::Random::Range(-1.0f, 0.0f), to.y};
+  // More simultaneous flights fly slower; a lone one lasts 0.4 * 2.25 = 0.9 s.
+  const float speed = static_cast<float>(flyingItems) * 0.25f + 2.0f;
+  const double start = engine::Time::time();
+  while (true) {
+    const float s = static_cast<float>(engine::Time::time() - start) / speed;
+    if (flying) flying->transform()->SetPosition({curveX.Evaluate(s), curveY.Evaluate(s), 0.0f});
+    if (s >= kFlightEnd) break;
+    co_await engine::NextFixedStep();
+  }
+  SFXManager::instance().CollectTargetAudio();
+  if (uiTarget != nullptr && order >= 1 && order <= 4) uiTarget->UpdateTargetAmount(order);
+  engine::Destroy(flying.get());
+  --flyingItems;
+}
+
+void itemGrid::AddScore(int points) {
+  score += points;
+  // A score target is met by the score itself: its amount left is what the score
+  // still lacks, so the panel and the end-of-move decision see it like any other.
+  for (const TargetSlot& slot : Targets(*this)) {
+    if (slot.type != TARGET_TYPE::SCORE) continue;
+    *slot.left = std::max(0, slot.amount - score);
+    if (uiTarget != nullptr) uiTarget->UpdateTargetAmount(slot.order);
+  }
+  if (uiTop != nullptr) {
+    uiTop->UpdateProgressBar(score);
+    uiTop->UpdateScoreAmount(score);
   }
 }
 
-bool itemGrid::GenerateGingerbread() { return false; }
-
-void itemGrid::ShowInspiringPopup() {
-  SFXManager& sound = SFXManager::instance();
-  PopupOpener* opener = nullptr;
-  switch (engine::Random::Range(0, 3)) {
-    case 0: opener = amazingPopup; sound.amazingAudio(); break;
-    case 1: opener = excellentPopup; sound.exellentAudio(); break;
-    default: opener = greatPopup; sound.greatAudio(); break;
-  }
-  if (opener != nullptr) opener->OpenPopup();
-}
-
-void itemGrid::PreWinAutoPlay() {
-  // Without the play-out of the remaining moves the level is won as it stands.
-  SaveLevelInfo();
-  state = GAME_STATE::OPENING_POPUP;
-  if (winPopup != nullptr) winPopup->OpenPopup();
-  SFXManager::instance().PopupWinAudio();
-}
-
-void itemGrid::SaveLevelInfo() {
+bool itemGrid::GenerateGingerbread() {
   const StageLoader* level = StageLoader::instance;
-  if (level == nullptr) return;
-  star = score >= level->score_Star_3 ? 3 : score >= level->score_Star_2 ? 2 : score >= level->score_Star_1 ? 1 : 0;
-  engine::log::Info("Level " + std::to_string(level->Stage) + " finished with score " + std::to_string(score) +
-                    " and " + std::to_string(star) + " stars");
+  if (level == nullptr || skipGenerateGingerbread) return false;
+  int rocketsLeft = 0;
+  bool hasRocketTarget = false;
+  for (const TargetSlot& slot : Targets(*this)) {
+    if (slot.type != TARGET_TYPE::ROCKET) continue;
+    hasRocketTarget = true;
+    rocketsLeft += *slot.left;
+  }
+  if (!hasRocketTarget || rocketsLeft <= 0) return false;
+  const std::vector<Item*> pieces = GetListItems();
+  const auto rockets = std::count_if(pieces.begin(), pieces.end(),
+                                     [](const Item* piece) { return piece != nullptr && piece->IsGingerbread(); });
+  if (rockets >= level->maxRockettoys || generatingGingerbread) return false;
+  if (engine::Random::Range(0, 2) == 0 && skipGingerbreadCount < 2) {
+    ++skipGingerbreadCount;
+    return false;
+  }
+  skipGingerbreadCount = 0;
+  generatingGingerbread = true;
+  if (level->rocketToysMarkers.empty()) return false;
+  const int column = level->rocketToysMarkers[static_cast<std::size_t>(
+      engine::Random::Range(0, static_cast<int>(level->rocketToysMarkers.size())))];
+  Node* bottom = GetNode(RowCount() - 1, column);
+  Item* piece = bottom != nullptr ? bottom->item.get() : nullptr;
+  if (piece == nullptr) return false;
+  piece->ChangeToGingerbread(level->RandomRockets());
+  return true;
 }
-
-void itemGrid::CheckHint() {}
 
 }  // namespace game

@@ -170,7 +170,7 @@ engine::Routine itemGrid::DestroyMatches() {
       if (AllTargetsDone(*this)) {
         EnsureOpener(*this, winPopup, "WinPopup");
         EnsureOpener(*this, completedPopup, "CompletedPopup");
-        PreWinAutoPlay();
+        StartRoutine(PreWinAutoPlay(), "PreWinAutoPlay");
       } else {
         co_await engine::WaitForSeconds(ConfiguredSwapTime());
         co_await engine::WaitForSeconds(kAfterMoveSeconds);
@@ -179,7 +179,7 @@ engine::Routine itemGrid::DestroyMatches() {
           co_await engine::WaitForSeconds(kAfterMoveSeconds);
           FindMatches();
         }
-        CheckHint();
+        Hint();
       }
     }
   }
@@ -375,7 +375,7 @@ engine::Routine itemGrid::StartTargetPopup() {
   ClosePopupNamed("Target(Clone)");
   co_await engine::WaitForSeconds(0.5f);
   state = GAME_STATE::WAITING_USER_SWAP;
-  CheckHint();
+  Hint();
   if (Configuration::instance != nullptr && Configuration::instance->beginFiveMoves) {
     StartRoutine(Plus5MovesPopup(), "Plus5MovesPopup");
   }

@@ -142,7 +142,7 @@ void Item::OnCompleteDestroy() {
     const int perPiece = config == nullptr ? 0
                          : board->state == GAME_STATE::PRE_WIN_AUTO_PLAYING ? config->finishedScoreItem
                                                                             : config->scoreItem;
-    board->score += perPiece * board->dropTime;
+    board->AddScore(perPiece * board->dropTime);
   }
   Node* cell = node.get();
   if (next != ITEM_TYPE::NONE) {

@@ -36,6 +36,8 @@ class SFXManager {
   void PopupWinAudio() { PlaySingleSound("PopupWinAudio"); }
   void PopupLoseAudio() { PlaySingleSound("PopupLoseAudio"); }
   void PopupCompletedAudio() { PlaySingleSound("PopupCompletedAudio"); }
+  void PopupNoMatchesAudio() { PlaySingleSound("PopupNoMatchesAudio"); }
+  void CollectTargetAudio() { PlaySingleSound("CollectTargetAudio"); }
   void amazingAudio() { PlaySingleSound("amazingAudio"); }
   void exellentAudio() { PlaySingleSound("exellentAudio"); }
   void greatAudio() { PlaySingleSound("greatAudio"); }

@@ -64,7 +64,7 @@ TEST(PlayActionsTest, TouchesThroughTheInputPathCountRejectionsAndReportTheResul
 }
 
 TEST(PlayActionsTest, ABoardLeftPlayingHasSettledWhenPrinted) {
-  const PlayRun run = Play({"--level-file", Fixture("groups"), "--actions", "2,2 0,0", "--seed", "7"});
+  const PlayRun run = Play({"--level-file", Fixture("groups"), "--actions", "2,2 1,0", "--seed", "7"});
   ASSERT_EQ(run.status, 0) << run.output.dump();
   EXPECT_EQ(run.output["result"], "playing");
   EXPECT_EQ(run.output["rejected"], 0);

@@ -50,6 +50,9 @@ class TurnBoard {
     } catch (const std::exception& error) {
       ADD_FAILURE() << "the persistent runtime did not start: " << error.what();
     }
+    // The turn loop is watched on its own: no idle hints, no reshuffle of a board that
+    // was drawn without pairs on purpose.
+    if (configuration_ != nullptr) configuration_->showHint = false;
     loader_ = engine::GameObject::Create("StageLoader")->AddComponent<StageLoader>();
     const std::string path = fixture.ends_with(".json")
                                  ? fixture
