@@ -81,15 +81,25 @@ TEST(ScreenshotCommandTest, RefusesAMissingOutputAnUnknownSceneAndLevelOptions) 
   EXPECT_FALSE(std::filesystem::exists(OutputPath("never.png")));
 }
 
-TEST(DemoSceneTest, TouchingTheBallPunchesItAndPlaysASound) {
+// The demo scene running on the simulated clock with the real input path and a
+// silent, recording audio device.
+class RunningDemo : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::Camera::SetScreenSize(720, 1280);
+    engine.SetInput(&input);
+    app::RegisterScenes({&audio});
+    ASSERT_TRUE(engine::SceneManager::LoadScene(app::kDemoSceneName));
+    engine.StepFrame();
+  }
+  void TearDown() override { engine::SceneManager::ClearRegistrations(); }
+
   engine::SilentAudioDevice audio;
   engine::InputFeed input;
   engine::Engine engine;
-  engine::Camera::SetScreenSize(720, 1280);
-  engine.SetInput(&input);
-  app::RegisterScenes({&audio});
-  ASSERT_TRUE(engine::SceneManager::LoadScene(app::kDemoSceneName));
-  engine.StepFrame();
+};
+
+TEST_F(RunningDemo, TouchingTheBallPunchesItAndPlaysASound) {
   auto* ball = engine::GameObject::Find("Ball");
   auto* controller = engine::GameObject::Find("Demo")->GetComponent<app::DemoController>();
   ASSERT_NE(ball, nullptr);
@@ -110,7 +120,6 @@ TEST(DemoSceneTest, TouchingTheBallPunchesItAndPlaysASound) {
   engine::Input::InjectBack();
   engine.StepFrame();
   EXPECT_TRUE(engine.quitRequested());
-  engine::SceneManager::ClearRegistrations();
 }
 
 TEST(DemoSceneTest, WindowShowsTheSameDemoAsTheHeadlessScreenshot) {
@@ -159,15 +168,7 @@ TEST(DemoSceneTest, WindowShowsTheSameDemoAsTheHeadlessScreenshot) {
 
 }  // namespace
 
-TEST(DemoSceneTest, TheButtonOpensThePopupAndItsCloseButtonClosesIt) {
-  engine::SilentAudioDevice audio;
-  engine::InputFeed input;
-  engine::Engine engine;
-  engine::Camera::SetScreenSize(720, 1280);
-  engine.SetInput(&input);
-  app::RegisterScenes({&audio});
-  ASSERT_TRUE(engine::SceneManager::LoadScene(app::kDemoSceneName));
-  engine.StepFrame();
+TEST_F(RunningDemo, TheButtonOpensThePopupAndItsCloseButtonClosesIt) {
   auto* popup = engine::GameObject::Find("Canvas")->transform()->Find("DemoPopup")->gameObject();
   ASSERT_FALSE(popup->activeSelf());
 
@@ -180,5 +181,4 @@ TEST(DemoSceneTest, TheButtonOpensThePopupAndItsCloseButtonClosesIt) {
   engine::Input::InjectTap({360.0f, 730.0f});  // the popup's close button
   engine.RunFor(0.5);
   EXPECT_FALSE(popup->activeSelf());
-  engine::SceneManager::ClearRegistrations();
 }
