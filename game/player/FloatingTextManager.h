@@ -18,12 +18,15 @@ namespace game {
 //
 // Show logs and remembers every message (the last kRecentLimit, oldest first) so that the
 // game and its tests can see what the player was told, also with no engine running. With
-// an engine running, each message also gets a "FloatingText" item under the manager's
-// object "FloatingTextCanvas" (the top overlay; its background and text widgets join it with
-// the UI layer), placed in canvas units, that rises kRiseDistance canvas units and fades out over its last
-// 45 % within kDisplayDuration seconds of real time (a paused game clock does not hold it),
-// then is destroyed. Several toasts animate independently. The manager object is created
-// on first use and survives scene loads. An empty message shows nothing. Main thread only.
+// an engine running, each message also gets a "FloatingText" item on the manager's own
+// overlay canvas "FloatingTextCanvas" (sorting order kHighestSortingOrder, kept there every
+// late frame; scaled from 720 × 1280 matching the width): a black box at 0.85 opacity
+// sized to the wrapped text with padding, white text of kDefaultFontSize that shrinks in
+// steps of 2 down to kMinimumFontSize when it is too tall, kept inside the canvas. It rises
+// kRiseDistance canvas units and fades out over its last 45 % within kDisplayDuration
+// seconds of real time (a paused game clock does not hold it), then is destroyed. Several
+// toasts animate independently. The manager object is created on first use and survives
+// scene loads. An empty message shows nothing. Main thread only.
 class FloatingTextManager : public engine::Singleton<FloatingTextManager> {
  public:
   static constexpr std::size_t kRecentLimit = 32;
@@ -32,7 +35,16 @@ class FloatingTextManager : public engine::Singleton<FloatingTextManager> {
   static constexpr float kDisplayDuration = 1.15f;  // seconds
   static constexpr float kRiseDistance = 72.0f;     // canvas units
   static constexpr float kFadeStart = 0.55f;        // share of the duration shown fully opaque
-  // The overlay's coordinate space: 720 × 1280 canvas units, origin bottom left.
+  static constexpr int kHighestSortingOrder = 32767;
+  static constexpr int kDefaultFontSize = 40;
+  static constexpr int kMinimumFontSize = 20;
+  static constexpr float kMaxWidthPercent = 0.8f;   // of the canvas width, for the box
+  static constexpr float kMaxHeightPercent = 0.8f;  // of the canvas height, for the box
+  static constexpr float kHorizontalPadding = 24.0f;  // canvas units on each side
+  static constexpr float kVerticalPadding = 14.0f;    // canvas units above and below
+  static constexpr float kBackgroundOpacity = 0.85f;
+  // The overlay's reference size in canvas units. Its width is always 720; its height
+  // follows the screen's aspect (1280 on a 9:16 screen). Origin bottom left.
   static constexpr float kCanvasWidth = 720.0f;
   static constexpr float kCanvasHeight = 1280.0f;
 
@@ -55,8 +67,10 @@ class FloatingTextManager : public engine::Singleton<FloatingTextManager> {
   // The toasts on screen now, oldest first.
   struct ShownToast {
     std::string message;
-    engine::Vec2 position;  // centre, canvas units
-    float opacity = 1.0f;   // 0..1
+    engine::Vec2 position;  // centre, canvas units from the bottom left
+    engine::Vec2 size;      // of the box, canvas units
+    int fontSize = kDefaultFontSize;
+    float opacity = 1.0f;  // 0..1
   };
   [[nodiscard]] std::vector<ShownToast> ShownToasts() const;
 
@@ -71,11 +85,15 @@ class FloatingTextManager : public engine::Singleton<FloatingTextManager> {
     engine::Vec2 start;
     double startRealtime = 0.0;
     engine::Vec2 position;
+    engine::Vec2 size;
+    int fontSize = kDefaultFontSize;
     float opacity = 1.0f;
   };
 
   static void Display(const Toast& toast);
   void Spawn(const Toast& toast);
+  void KeepOnTop();
+  [[nodiscard]] engine::Vec2 CanvasSize() const;
 
   std::vector<Live> live_;
 };
