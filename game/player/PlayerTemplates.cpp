@@ -64,7 +64,6 @@ engine::AnimatedPressButton* PressButton(const std::string& name, engine::GameOb
 // The map's life bar: a heart with the lives on it and the time to the next life beside
 // it, in the upper-left corner of its canvas.
 void BuildLifeBar(engine::GameObject& root) {
-  root.SetName(std::string(Life::ObjectName));  // found by this name
   engine::RectTransform* rect = engine::RectTransform::Of(&root);
   rect->anchorMin = rect->anchorMax = {0.0f, 1.0f};
   rect->sizeDelta = {260.0f, 72.0f};
@@ -129,6 +128,13 @@ void RegisterOnce(std::string_view path, engine::Resources::TemplateBuilder buil
 void RegisterPlayerTemplates() {
   RegisterOnce(Life::TemplatePath, BuildLifeBar);
   RegisterOnce(LifePopup::TemplatePath, BuildLifePopup);
+}
+
+Life* CreateLifeBar(engine::GameObject* canvas) {
+  engine::GameObject* bar = engine::Resources::Instantiate(Life::TemplatePath, canvas);
+  if (bar == nullptr) return nullptr;
+  bar->SetName(std::string(Life::ObjectName));
+  return bar->GetComponent<Life>();
 }
 
 }  // namespace game
