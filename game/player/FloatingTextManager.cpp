@@ -63,7 +63,7 @@ void FloatingTextManager::Awake() {
   gameObject()->SetName(std::string(CanvasObjectName));
   engine::DontDestroyOnLoad(gameObject());
   auto* canvas = gameObject()->AddComponent<engine::Canvas>();
-  canvas->SetSortingOrder(kHighestSortingOrder);
+  canvas->SetSortingOrder(HighestSortingOrder);
   auto* scaler = gameObject()->AddComponent<engine::CanvasScaler>();
   scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
   scaler->referenceResolution = {kCanvasWidth, kCanvasHeight};
@@ -74,7 +74,7 @@ engine::Vec2 FloatingTextManager::CanvasSize() const { return engine::RectTransf
 
 void FloatingTextManager::KeepOnTop() {
   if (auto* canvas = gameObject()->GetComponent<engine::Canvas>()) {
-    canvas->SetSortingOrder(kHighestSortingOrder);
+    canvas->SetSortingOrder(HighestSortingOrder);
     if (!canvas->enabled()) canvas->SetEnabled(true);
   }
 }
@@ -96,7 +96,7 @@ void FloatingTextManager::Spawn(const Toast& toast) {
   auto* text = textObject->AddComponent<engine::Text>();
   text->text = toast.message;
   text->font = "FredokaOneRegular";
-  text->fontSize = kDefaultFontSize;
+  text->fontSize = DefaultFontSize;
   text->color = engine::Color::White();
   text->alignment = engine::TextAnchor::MiddleCenter;
   text->horizontalOverflow = engine::Text::HorizontalWrapMode::Wrap;
@@ -106,21 +106,21 @@ void FloatingTextManager::Spawn(const Toast& toast) {
 
   // The box may take 80 % of the canvas each way; the text wraps inside its padding and
   // shrinks while it is still too tall.
-  const float maxWidth = kMaxWidthPercent * canvasSize.x;
-  const float textWidthLimit = std::max(maxWidth - 2 * kHorizontalPadding, 1.0f);
-  const float textHeightLimit = std::max(kMaxHeightPercent * canvasSize.y - 2 * kVerticalPadding, 1.0f);
+  const float maxWidth = MaxWidthPercent * canvasSize.x;
+  const float textWidthLimit = std::max(maxWidth - 2 * HorizontalPadding, 1.0f);
+  const float textHeightLimit = std::max(MaxHeightPercent * canvasSize.y - 2 * VerticalPadding, 1.0f);
   float textWidth = 1.0f;
   float preferredHeight = 0.0f;
   for (;;) {
     textWidth = std::min(textWidthLimit, std::max(text->preferredWidth(), 1.0f));
     textRect->sizeDelta = {textWidth, textHeightLimit};
     preferredHeight = text->preferredHeight();
-    if (preferredHeight <= textHeightLimit || text->fontSize <= kMinimumFontSize) break;
-    text->fontSize = std::max(kMinimumFontSize, text->fontSize - 2);
+    if (preferredHeight <= textHeightLimit || text->fontSize <= MinimumFontSize) break;
+    text->fontSize = std::max(MinimumFontSize, text->fontSize - 2);
   }
   const float textHeight = std::min(textHeightLimit, std::max(static_cast<float>(text->fontSize) + 4, preferredHeight));
   textRect->sizeDelta = {textWidth, textHeight};
-  const engine::Vec2 size{std::min(maxWidth, textWidth + 2 * kHorizontalPadding), textHeight + 2 * kVerticalPadding};
+  const engine::Vec2 size{std::min(maxWidth, textWidth + 2 * HorizontalPadding), textHeight + 2 * VerticalPadding};
   box->sizeDelta = size;
 
   // Kept fully on the canvas wherever it was asked for.
@@ -138,8 +138,8 @@ void FloatingTextManager::LateUpdate() {
   KeepOnTop();
   const double now = engine::Time::frameRealtime();
   for (Live& toast : live_) {
-    const float progress = std::clamp(static_cast<float>((now - toast.startRealtime) / kDisplayDuration), 0.0f, 1.0f);
-    toast.position = {toast.start.x, toast.start.y + kRiseDistance * progress};
+    const float progress = std::clamp(static_cast<float>((now - toast.startRealtime) / DisplayDuration), 0.0f, 1.0f);
+    toast.position = {toast.start.x, toast.start.y + RiseDistance * progress};
     toast.opacity = OpacityAt(progress);
     if (engine::GameObject* item = toast.item.get()) {
       engine::RectTransform::Of(item)->anchoredPosition = toast.position;
