@@ -7,6 +7,12 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace game {
 namespace {
@@ -56,24 +62,88 @@ void FloatingTextManager::Display(const Toast& toast) {
 void FloatingTextManager::Awake() {
   gameObject()->SetName(std::string(CanvasObjectName));
   engine::DontDestroyOnLoad(gameObject());
+  auto* canvas = gameObject()->AddComponent<engine::Canvas>();
+  canvas->SetSortingOrder(HighestSortingOrder);
+  auto* scaler = gameObject()->AddComponent<engine::CanvasScaler>();
+  scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  scaler->referenceResolution = {kCanvasWidth, kCanvasHeight};
+  scaler->matchWidthOrHeight = 0.0f;
+}
+
+engine::Vec2 FloatingTextManager::CanvasSize() const { return engine::RectTransform::Of(gameObject())->size(); }
+
+void FloatingTextManager::KeepOnTop() {
+  if (auto* canvas = gameObject()->GetComponent<engine::Canvas>()) {
+    canvas->SetSortingOrder(HighestSortingOrder);
+    if (!canvas->enabled()) canvas->SetEnabled(true);
+  }
 }
 
 void FloatingTextManager::Spawn(const Toast& toast) {
-  // Kept fully on the overlay wherever it was asked for.
-  const engine::Vec2 start{std::clamp(toast.screenX, 0.0f, kCanvasWidth), std::clamp(toast.screenY, 0.0f, kCanvasHeight)};
+  const engine::Vec2 canvasSize = CanvasSize();
+
   engine::GameObject* item = engine::GameObject::Create(std::string(ToastObjectName), gameObject());
-  item->transform()->SetLocalPosition({start.x, start.y, 0.0f});
-  live_.push_back(Live{item, toast.message, start, engine::Time::frameRealtime(), start, 1.0f});
+  auto* box = engine::RectTransform::Of(item);
+  box->anchorMin = box->anchorMax = {0.0f, 0.0f};  // positions count from the canvas's lower left
+  auto* background = item->AddComponent<engine::Image>();
+  background->color = {0.0f, 0.0f, 0.0f, kBackgroundOpacity};
+  background->raycastTarget = false;
+  item->AddComponent<engine::CanvasGroup>()->blocksRaycasts = false;
+
+  engine::GameObject* textObject = engine::GameObject::Create("Text", item);
+  auto* textRect = engine::RectTransform::Of(textObject);
+  textRect->anchorMin = textRect->anchorMax = {0.5f, 0.5f};
+  auto* text = textObject->AddComponent<engine::Text>();
+  text->text = toast.message;
+  text->font = "FredokaOneRegular";
+  text->fontSize = DefaultFontSize;
+  text->color = engine::Color::White();
+  text->alignment = engine::TextAnchor::MiddleCenter;
+  text->horizontalOverflow = engine::Text::HorizontalWrapMode::Wrap;
+  text->verticalOverflow = engine::Text::VerticalWrapMode::Overflow;
+  text->supportRichText = false;
+  text->raycastTarget = false;
+
+  // The box may take 80 % of the canvas each way; the text wraps inside its padding and
+  // shrinks while it is still too tall.
+  const float maxWidth = MaxWidthPercent * canvasSize.x;
+  const float textWidthLimit = std::max(maxWidth - 2 * HorizontalPadding, 1.0f);
+  const float textHeightLimit = std::max(MaxHeightPercent * canvasSize.y - 2 * VerticalPadding, 1.0f);
+  float textWidth = 1.0f;
+  float preferredHeight = 0.0f;
+  for (;;) {
+    textWidth = std::min(textWidthLimit, std::max(text->preferredWidth(), 1.0f));
+    textRect->sizeDelta = {textWidth, textHeightLimit};
+    preferredHeight = text->preferredHeight();
+    if (preferredHeight <= textHeightLimit || text->fontSize <= MinimumFontSize) break;
+    text->fontSize = std::max(MinimumFontSize, text->fontSize - 2);
+  }
+  const float textHeight = std::min(textHeightLimit, std::max(static_cast<float>(text->fontSize) + 4, preferredHeight));
+  textRect->sizeDelta = {textWidth, textHeight};
+  const engine::Vec2 size{std::min(maxWidth, textWidth + 2 * HorizontalPadding), textHeight + 2 * VerticalPadding};
+  box->sizeDelta = size;
+
+  // Kept fully on the canvas wherever it was asked for.
+  const engine::Vec2 asked = toast.atScreenCentre ? engine::Vec2{canvasSize.x / 2, canvasSize.y / 2}
+                                                  : engine::Vec2{toast.screenX, toast.screenY};
+  const float halfWidth = std::min(size.x, canvasSize.x) / 2;
+  const float halfHeight = std::min(size.y, canvasSize.y) / 2;
+  const engine::Vec2 start{std::clamp(asked.x, halfWidth, canvasSize.x - halfWidth),
+                           std::clamp(asked.y, halfHeight, canvasSize.y - halfHeight)};
+  box->anchoredPosition = start;
+  live_.push_back(Live{item, toast.message, start, engine::Time::frameRealtime(), start, size, text->fontSize, 1.0f});
 }
 
 void FloatingTextManager::LateUpdate() {
+  KeepOnTop();
   const double now = engine::Time::frameRealtime();
   for (Live& toast : live_) {
-    const float progress = std::clamp(static_cast<float>((now - toast.startRealtime) / kDisplayDuration), 0.0f, 1.0f);
-    toast.position = {toast.start.x, toast.start.y + kRiseDistance * progress};
+    const float progress = std::clamp(static_cast<float>((now - toast.startRealtime) / DisplayDuration), 0.0f, 1.0f);
+    toast.position = {toast.start.x, toast.start.y + RiseDistance * progress};
     toast.opacity = OpacityAt(progress);
     if (engine::GameObject* item = toast.item.get()) {
-      item->transform()->SetLocalPosition({toast.position.x, toast.position.y, 0.0f});
+      engine::RectTransform::Of(item)->anchoredPosition = toast.position;
+      if (auto* group = item->GetComponent<engine::CanvasGroup>()) group->alpha = toast.opacity;
       if (progress >= 1.0f) engine::Destroy(item);
     }
   }
@@ -83,7 +153,7 @@ void FloatingTextManager::LateUpdate() {
 std::vector<FloatingTextManager::ShownToast> FloatingTextManager::ShownToasts() const {
   std::vector<ShownToast> shown;
   for (const Live& toast : live_) {
-    if (toast.item) shown.push_back({toast.message, toast.position, toast.opacity});
+    if (toast.item) shown.push_back({toast.message, toast.position, toast.size, toast.fontSize, toast.opacity});
   }
   return shown;
 }

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Text.h"
 #include "game/common/Configuration.h"
 
 namespace game {
@@ -36,31 +37,38 @@ void Life::OnDisable() {
 void Life::Start() {
   if (!countdown_) return;
   countdown_->Start();
+  ShowLabels();
 }
 
 void Life::Update() {
   if (!countdown_) return;
   countdown_->Tick(engine::Time::unscaledDeltaTime());
+  ShowLabels();
 }
 
 bool Life::CheckRecoveryTime() {
   if (!countdown_) return false;
-  return countdown_->CheckRecoveryTime();
+  const bool running = countdown_->CheckRecoveryTime();
+  ShowLabels();
+  return running;
 }
 
 void Life::CalculateTimer(float duration) {
   if (!countdown_) return;
   countdown_->CalculateTimer(duration);
+  ShowLabels();
 }
 
 void Life::AddLife(int count) {
   if (!countdown_) return;
   countdown_->AddLife(count);
+  ShowLabels();
 }
 
 void Life::ReduceLife(int count) {
   if (!countdown_) return;
   countdown_->ReduceLife(count);
+  ShowLabels();
 }
 
 void Life::OnPauseChanged(bool paused) {
@@ -68,6 +76,15 @@ void Life::OnPauseChanged(bool paused) {
   // lets the next frame credit the time away.
   if (paused || !countdown_) return;
   countdown_->OnAppResumed();
+}
+
+void Life::ShowLabels() {
+  if (engine::Text* label = lifeText.get(); label != nullptr && label->text != countdown_->lifeText) {
+    label->text = countdown_->lifeText;
+  }
+  if (engine::Text* label = timerText.get(); label != nullptr && label->text != countdown_->timerText) {
+    label->text = countdown_->timerText;
+  }
 }
 
 }  // namespace game

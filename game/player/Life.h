@@ -5,7 +5,12 @@
 
 #include "engine/core/Event.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 #include "game/player/LifeCountdown.h"
+
+namespace engine {
+class Text;
+}
 
 namespace game {
 
@@ -19,8 +24,15 @@ namespace game {
 class Life : public engine::Component {
  public:
   static constexpr std::string_view ObjectName = "LifeBar";
+  static constexpr std::string_view TemplatePath = "Prefabs/Map/LifeBar";
 
   Life() = default;
+
+  // The labels the countdown's texts are shown in (either may be absent). Written after
+  // every operation and every frame, and only when their text changed, so a steady bar
+  // costs no text layout.
+  engine::Ref<engine::Text> lifeText;
+  engine::Ref<engine::Text> timerText;
 
   // The "LifeBar" object's Life, or nullptr when there is none.
   [[nodiscard]] static Life* FindLifeBar();
@@ -44,6 +56,7 @@ class Life : public engine::Component {
 
  private:
   void OnPauseChanged(bool paused);
+  void ShowLabels();
 
   std::unique_ptr<LifeCountdown> countdown_;
   engine::SubscriptionId pauseSubscription_ = 0;

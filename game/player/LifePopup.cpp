@@ -4,6 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Text.h"
 #include "game/common/Configuration.h"
 #include "game/player/CoreData.h"
 #include "game/player/FloatingTextManager.h"
@@ -22,6 +24,19 @@ void LifePopup::Awake() {
 void LifePopup::OnEnable() {
   if (!offer_) return;
   offer_->Open();
+  ShowOffer();
+}
+
+void LifePopup::ShowOffer() {
+  if (engine::Text* label = lifeRemain.get()) label->text = offer_->lifeRemain;
+  if (engine::Text* label = recoveryCost.get()) {
+    label->text = offer_->recoveryCost;
+    // The price shows in a group with its coin icon; the whole group goes with it.
+    if (engine::Transform* group = label->gameObject()->transform()->parent()) {
+      group->gameObject()->SetActive(offer_->showRefillButton);
+    }
+  }
+  if (engine::GameObject* button = recoveryButton.get()) button->SetActive(offer_->showRefillButton);
 }
 
 void LifePopup::RecoveryButtonClick() {

@@ -4,7 +4,13 @@
 #include <string_view>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 #include "game/player/LifeRefillOffer.h"
+
+namespace engine {
+class GameObject;
+class Text;
+}  // namespace engine
 
 namespace game {
 
@@ -17,6 +23,13 @@ class LifePopup : public engine::Component {
   static constexpr std::string_view kSaveFailed = "Could not save. Please try again.";
 
   LifePopup() = default;
+
+  // The dialog's widgets, filled when it opens (any may be absent): the lives, the
+  // price, and the refill button, which is hidden together with the price's group when
+  // the bar is already full.
+  engine::Ref<engine::Text> lifeRemain;
+  engine::Ref<engine::Text> recoveryCost;
+  engine::Ref<engine::GameObject> recoveryButton;
 
   // Buys the refill: nothing when the bar is full; "Not enough coins!" and no change when
   // the coins fall short; otherwise pays, fills the bar, saves both and closes. When the
@@ -32,6 +45,8 @@ class LifePopup : public engine::Component {
   void OnEnable() override;
 
  private:
+  void ShowOffer();
+
   std::unique_ptr<LifeRefillOffer> offer_;
 };
 
