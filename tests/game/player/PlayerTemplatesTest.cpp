@@ -171,7 +171,7 @@ TEST_F(PlayerTemplatesTest, TheDialogRendersOverTheMap) {
   engine->StepFrame();
 
   device->Clear({0, 0, 0, 255});
-  engine::DrawScreenOverlays(*device);
+  engine::ScreenOverlay::DrawAll(*device);
   const engine::PixelImage frame = device->ReadPixels();
   engine::WritePng(frame, std::string(VANTARO_BINARY_DIR) + "/life_popup.png");
 
