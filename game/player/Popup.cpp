@@ -33,7 +33,9 @@ void Popup::AddBackground(engine::GameObject* canvasObject) {
   auto* image = layer->AddComponent<engine::Image>();
   image->color = {backgroundColor.r, backgroundColor.g, backgroundColor.b, 0.0f};
   layer->transform()->SetSiblingIndex(transform()->GetSiblingIndex());
-  engine::Tweens::FadeTo(layer, image->colorAccess(), backgroundColor.a, kBackgroundFadeIn).SetIgnoreTimeScale(true);
+  engine::Tweens::FadeTo(layer, image->colorAccess(), backgroundColor.a, kBackgroundFadeIn)
+      .SetEase(engine::Linear)
+      .SetIgnoreTimeScale(true);
   m_background = layer;
 }
 
@@ -52,6 +54,7 @@ void Popup::Close() {
   if (m_background) {
     if (auto* image = m_background->GetComponent<engine::Image>()) {
       engine::Tweens::FadeTo(m_background.get(), image->colorAccess(), 0.0f, kBackgroundFadeOut)
+          .SetEase(engine::Linear)
           .SetIgnoreTimeScale(true);
     }
   }

@@ -59,10 +59,14 @@ void Transition::Begin(std::string level, float duration, engine::Color color) {
     if (loading != nullptr) {
       loading_ = loading;
       loading->transform()->SetLocalScale({0.0f, 0.0f, 1.0f});
-      engine::Tweens::ScaleTo(loading, engine::Vec3::One(), duration_ * 0.5f).SetIgnoreTimeScale(true);
+      engine::Tweens::ScaleTo(loading, engine::Vec3::One(), duration_ * 0.5f)
+          .SetEase(engine::EaseOutBack)
+          .SetIgnoreTimeScale(true);
     }
   }
-  engine::Tweens::FadeTo(layer, image->colorAccess(), color.a, duration_ * 0.5f).SetIgnoreTimeScale(true);
+  engine::Tweens::FadeTo(layer, image->colorAccess(), color.a, duration_ * 0.5f)
+      .SetEase(engine::Linear)
+      .SetIgnoreTimeScale(true);
   StartRoutine(Run(), "Transition");
 }
 
@@ -75,7 +79,9 @@ engine::Routine Transition::Run() {
   co_await engine::NextFrame();
   if (m_overlay) {
     if (auto* image = m_overlay->GetComponent<engine::Image>()) {
-      engine::Tweens::FadeTo(m_overlay.get(), image->colorAccess(), 0.0f, duration_ * 0.5f).SetIgnoreTimeScale(true);
+      engine::Tweens::FadeTo(m_overlay.get(), image->colorAccess(), 0.0f, duration_ * 0.5f)
+          .SetEase(engine::Linear)
+          .SetIgnoreTimeScale(true);
     }
   }
   if (loading_) engine::Tweens::ScaleTo(loading_.get(), {0.0f, 0.0f, 1.0f}, duration_ * 0.5f).SetIgnoreTimeScale(true);

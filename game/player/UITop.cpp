@@ -95,8 +95,9 @@ engine::Routine UITop::Star2Gold(engine::Image* image) {
   co_await engine::WaitForSeconds(duration);
   if (image == nullptr) co_return;
   RegisterBoardTemplates();
+  // The board draws its gold star from the template; the bar falls back to the UI's own.
   const std::string sprite = TemplateSprite(Configuration::StarGold());
-  if (!sprite.empty()) image->sprite = sprite;
+  image->sprite = sprite.empty() ? std::string(kGoldMark) : sprite;
 }
 
 void UITop::DecreaseMoves(bool effect) {

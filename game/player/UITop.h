@@ -20,6 +20,7 @@ namespace game {
 class UITop : public engine::Component {
  public:
   static constexpr const char* kMovesRing = "Effects/Moves Ring";
+  static constexpr const char* kGoldMark = "sprites/ui/star_gold.svg";
 
   engine::Text* levelText = nullptr;
   engine::Text* scoreText = nullptr;
