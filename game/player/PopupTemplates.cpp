@@ -121,8 +121,7 @@ void BuildWinPopup(engine::GameObject& root) {
   }
   Label("Caption", &root, "Level complete!", {480.0f, 60.0f}, {0.0f, 20.0f}, 44);
   win->scoreText = Label("Score", &root, "Score: 0", {480.0f, 60.0f}, {0.0f, -50.0f}, 40);
-  Picture("Coin", &root, "coin", {64.0f, 64.0f}, {-60.0f, -130.0f});
-  Label("BonusCaption", &root, "+", {40.0f, 60.0f}, {-10.0f, -130.0f}, 40);
+  Picture("Coin", &root, "coin", {64.0f, 64.0f}, {-50.0f, -130.0f});
   win->bonusText = Label("Bonus", &root, "0", {140.0f, 60.0f}, {60.0f, -130.0f}, 44);
   win->bonusText->alignment = engine::TextAnchor::MiddleLeft;
   SceneTransition* toMap = MapTransition(root);
@@ -137,8 +136,9 @@ void BuildLosePopup(engine::GameObject& root) {
   auto* lose = root.AddComponent<UILosePopup>();
   Dialog(root, {600.0f, 760.0f}, "Out of moves", nullptr);
   lose->toMap = MapTransition(root);
-  engine::GameObject* wallet = Picture("Wallet", &root, "", {220.0f, 70.0f}, {0.0f, 250.0f})->gameObject();
-  wallet->GetComponent<engine::Image>()->color = {0.29f, 0.14f, 0.45f, 0.12f};
+  engine::Image* walletBack = Picture("Wallet", &root, "target_panel", {240.0f, 76.0f}, {0.0f, 250.0f});
+  walletBack->preserveAspect = false;
+  engine::GameObject* wallet = walletBack->gameObject();
   Picture("Coin", wallet, "coin", {56.0f, 56.0f}, {-70.0f, 0.0f});
   lose->coinText = Label("Coins", wallet, "0", {130.0f, 56.0f}, {30.0f, 0.0f}, 40);
   Label("Offer", &root, "Keep playing with 10 more moves?", {500.0f, 60.0f}, {0.0f, 165.0f}, 34);
@@ -146,18 +146,20 @@ void BuildLosePopup(engine::GameObject& root) {
   ButtonWithLabel("Keep", &root, "button_green", "+10 moves", {420.0f, 110.0f}, {0.0f, 60.0f}, 44,
                   [lose] { lose->KeepButtonClick(); })
       ->rectTransform()
-      ->anchoredPosition = {-50.0f, 4.0f};
+      ->anchoredPosition = {-70.0f, 4.0f};
   engine::GameObject* keep = root.transform()->Find("Keep")->gameObject();
-  Picture("Coin", keep, "coin", {44.0f, 44.0f}, {120.0f, 4.0f});
-  lose->keepCost = Label("Cost", keep, "0", {90.0f, 50.0f}, {175.0f, 4.0f}, 36, kWhite);
+  Picture("Coin", keep, "coin", {44.0f, 44.0f}, {96.0f, 4.0f});
+  lose->keepCost = Label("Cost", keep, "0", {72.0f, 46.0f}, {158.0f, 4.0f}, 34, kWhite);
+  lose->keepCost->alignment = engine::TextAnchor::MiddleLeft;
 
   ButtonWithLabel("Skip", &root, "button_orange", "Skip level", {420.0f, 110.0f}, {0.0f, -80.0f}, 44,
                   [lose] { lose->SkipButtonClick(); })
       ->rectTransform()
-      ->anchoredPosition = {-50.0f, 4.0f};
+      ->anchoredPosition = {-70.0f, 4.0f};
   engine::GameObject* skip = root.transform()->Find("Skip")->gameObject();
-  Picture("Coin", skip, "coin", {44.0f, 44.0f}, {120.0f, 4.0f});
-  lose->skipCost = Label("Cost", skip, "0", {90.0f, 50.0f}, {175.0f, 4.0f}, 36, kWhite);
+  Picture("Coin", skip, "coin", {44.0f, 44.0f}, {96.0f, 4.0f});
+  lose->skipCost = Label("Cost", skip, "0", {72.0f, 46.0f}, {158.0f, 4.0f}, 34, kWhite);
+  lose->skipCost->alignment = engine::TextAnchor::MiddleLeft;
 
   ButtonWithLabel("Replay", &root, "button_blue", "Replay", {240.0f, 100.0f}, {-130.0f, -240.0f}, 40,
                   [lose] { lose->ReplayButtonClick(); });

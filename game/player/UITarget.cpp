@@ -1,6 +1,7 @@
 #include "game/player/UITarget.h"
 
 #include <charconv>
+#include <vector>
 
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
@@ -87,7 +88,27 @@ void UITarget::Start() {
   SetUpSlot(2, level->target2Type, level->target2Amount, level->target2Color);
   SetUpSlot(3, level->target3Type, level->target3Amount, level->target3Color);
   SetUpSlot(4, level->target4Type, level->target4Amount, level->target4Color);
+  CentreShownSlots();
   LateUpdate();
+}
+
+void UITarget::CentreShownSlots() {
+  std::vector<Slot> shown;
+  for (int slot = 1; slot <= 4; ++slot) {
+    const Slot widgets = SlotAt(slot);
+    if (widgets.icon != nullptr && widgets.icon->gameObject()->activeSelf()) shown.push_back(widgets);
+  }
+  const float count = static_cast<float>(shown.size());
+  for (std::size_t k = 0; k < shown.size(); ++k) {
+    const float x = (static_cast<float>(k) - (count - 1.0f) * 0.5f) * kSlotSpacing;
+    engine::RectTransform* icon = engine::RectTransform::Of(shown[k].icon->gameObject());
+    const float shift = x - icon->anchoredPosition.x;
+    for (engine::Component* widget : {static_cast<engine::Component*>(shown[k].icon),
+                                      static_cast<engine::Component*>(shown[k].amount),
+                                      static_cast<engine::Component*>(shown[k].tick)}) {
+      if (widget != nullptr) engine::RectTransform::Of(widget->gameObject())->anchoredPosition.x += shift;
+    }
+  }
 }
 
 void UITarget::SetUpSlot(int slot, TARGET_TYPE type, int amount, int color) {

@@ -20,6 +20,7 @@ namespace game {
 // of collected pieces land on it. Main thread only.
 class UITarget : public engine::Component {
  public:
+  static constexpr float kSlotSpacing = 120.0f;  // canvas units between slot centres
   engine::Image* target1 = nullptr;
   engine::Image* target2 = nullptr;
   engine::Image* target3 = nullptr;
@@ -62,6 +63,8 @@ class UITarget : public engine::Component {
   };
   [[nodiscard]] Slot SlotAt(int slot) const;
   void SetUpSlot(int slot, TARGET_TYPE type, int amount, int color);
+  // Spreads the shown slots evenly about the panel's centre.
+  void CentreShownSlots();
 };
 
 }  // namespace game
