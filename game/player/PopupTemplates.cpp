@@ -249,7 +249,8 @@ void BuildPlayHud(itemGrid* board) {
   scaler->referenceResolution = {720.0f, 1280.0f};
   const int width = engine::Camera::screenWidth();
   const int height = engine::Camera::screenHeight();
-  scaler->matchWidthOrHeight = (height > 0 && width * 1280 > height * 720) ? 1.0f : 0.0f;
+  const bool wide = height > 0 && width * 1280 > height * 720;
+  scaler->matchWidthOrHeight = wide ? 1.0f : 0.0f;
 
   // Top bar: a full-width band; its contents sit in a centred 720-wide strip.
   engine::RectTransform* bar = Element("TopBar", canvasObject, {0.0f, 200.0f}, {0.0f, 0.0f}, {0.0f, 1.0f});
@@ -289,9 +290,15 @@ void BuildPlayHud(itemGrid* board) {
   gear->raycastTarget = true;
   gear->gameObject()->AddComponent<engine::Button>()->onClick.AddListener([settings] { settings->SettingsClick(); });
 
-  // Target panel along the bottom of the screen.
+  // Target panel along the bottom of a portrait screen; a wide screen has the board there,
+  // so the panel moves to the free space on the left.
   engine::RectTransform* panel = Element("TargetPanel", canvasObject, {520.0f, 130.0f}, {0.0f, 24.0f}, {0.5f, 0.0f});
   panel->pivot = {0.5f, 0.0f};
+  if (wide) {
+    panel->anchorMin = panel->anchorMax = {0.0f, 0.5f};
+    panel->pivot = {0.0f, 0.5f};
+    panel->anchoredPosition = {40.0f, 0.0f};
+  }
   engine::Image* panelBack = panel->gameObject()->AddComponent<engine::Image>();
   panelBack->sprite = Ui("target_panel");
   auto* targets = panel->gameObject()->AddComponent<UITarget>();
