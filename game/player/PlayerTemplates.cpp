@@ -89,7 +89,7 @@ void BuildLifePopup(engine::GameObject& root) {
   shade->color = {0.0f, 0.0f, 0.0f, 0.6f};  // catches touches so the map below stays still
 
   engine::GameObject& panel = *Element("Panel", root, {600.0f, 640.0f})->gameObject();
-  panel.AddComponent<engine::Image>()->sprite = "sprites/ui/panel.svg";
+  panel.AddComponent<engine::Image>()->sprite = "sprites/ui/life_panel.svg";  // a panel with a title band
 
   Label("Title", panel, {460.0f, 100.0f}, {0.0f, 255.0f}, 56, engine::Color::White())->text = "Lives";
   Picture("Heart", panel, "sprites/ui/heart.svg", {168.0f, 154.0f}, {0.0f, 110.0f});
