@@ -1,29 +1,32 @@
 #include "app/LevelFlow.h"
 
 #include <algorithm>
+#include <string>
 
-#include "app/PlayActions.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
-#include "engine/routine/Wait.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "game/board/PlayScene.h"
 #include "game/board/StageLoader.h"
-#include "game/board/itemGrid.h"
 #include "game/common/Configuration.h"
 #include "game/player/CoreData.h"
+#include "game/player/PopupTemplates.h"
 
 namespace app {
 namespace {
 
-bool LevelShips(int stage) { return engine::Resources::LoadText(game::StageLoader::LevelResourcePath(stage)).text.has_value(); }
+bool LevelShips(int stage) {
+  return engine::Resources::LoadText(game::StageLoader::LevelResourcePath(stage)).text.has_value();
+}
 
 }  // namespace
 
 int LevelFlow::NextStage() {
-  const int maxLevel = game::Configuration::instance != nullptr ? game::Configuration::instance->maxLevel : 100;
+  game::Configuration* config = game::Configuration::instance;
+  const int maxLevel = config != nullptr ? config->maxLevel : 100;
   int stage = game::CoreData::instance != nullptr ? game::CoreData::instance->GetOpendedLevel() : 1;
+  if (config != nullptr && config->autoPopup > 0) stage = config->autoPopup;
   stage = std::clamp(stage, 1, maxLevel);
   // Past the last level that ships, the player replays it.
   while (stage > 1 && !LevelShips(stage)) --stage;
@@ -34,6 +37,7 @@ bool LevelFlow::LoadNextLevel() {
   game::StageLoader* loader = game::StageLoader::instance;
   if (loader == nullptr) return false;
   loader->Stage = NextStage();
+  if (game::Configuration::instance != nullptr) game::Configuration::instance->autoPopup = 0;
   if (!loader->LoadLevel()) {
     engine::log::Error("the level flow could not load level " + std::to_string(loader->Stage));
     return false;
@@ -41,29 +45,17 @@ bool LevelFlow::LoadNextLevel() {
   return engine::SceneManager::LoadScene(game::kPlaySceneName);
 }
 
-void LevelFlow::Start() { StartRoutine(WatchLevels(), "WatchLevels"); }
+void LevelFlow::Start() { (void)LoadNextLevel(); }
 
-engine::Routine LevelFlow::WatchLevels() {
-  for (;;) {
-    co_await engine::WaitUntil([] {
-      const game::itemGrid* board = game::itemGrid::instance;
-      return board != nullptr && LevelResult(*board) != "playing";
-    });
-    co_await engine::WaitForSeconds(kResultSeconds);
-    if (!LoadNextLevel()) co_return;
-    // Let the scene load replace the finished board before watching again.
-    co_await engine::WaitUntil([] { return !engine::SceneManager::IsLoadPending(); });
-    co_await engine::NextFrame();
-  }
+void RegisterMapStandIn() {
+  engine::SceneManager::Register(std::string(game::kMapSceneName),
+                                 [] { engine::GameObject::Create("LevelFlow")->AddComponent<LevelFlow>(); });
 }
 
 bool StartLevelFlow() {
   if (game::StageLoader::instance == nullptr) {
     engine::GameObject::Create("StageLoader")->AddComponent<game::StageLoader>();
   }
-  auto* flow = engine::GameObject::Create("LevelFlow");
-  engine::DontDestroyOnLoad(flow);
-  flow->AddComponent<LevelFlow>();
   return LevelFlow::LoadNextLevel();
 }
 

@@ -3,8 +3,10 @@
 #include <string>
 
 #include "app/DemoScene.h"
+#include "app/LevelFlow.h"
 #include "engine/scene/SceneManager.h"
 #include "game/board/PlayScene.h"
+#include "game/player/PopupTemplates.h"
 #include "game/player/PlayerTemplates.h"
 
 namespace app {
@@ -14,10 +16,11 @@ void RegisterScenes(const SceneServices& services) {
   engine::SceneManager::Register(std::string(kDemoSceneName), [services] { BuildDemoScene(services); });
   game::RegisterPlayScene();
   game::RegisterPlayerTemplates();
+  RegisterMapStandIn();
 }
 
 std::string_view DefaultSceneName() { return kDemoSceneName; }
 
-std::vector<std::string_view> SceneNames() { return {kDemoSceneName, game::kPlaySceneName}; }
+std::vector<std::string_view> SceneNames() { return {kDemoSceneName, game::kPlaySceneName, game::kMapSceneName}; }
 
 }  // namespace app

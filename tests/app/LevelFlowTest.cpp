@@ -19,8 +19,10 @@
 #include "game/board/PlayScene.h"
 #include "game/board/StageLoader.h"
 #include "game/board/itemGrid.h"
+#include "game/common/Configuration.h"
 #include "game/player/CoreData.h"
 #include "game/player/PersistentRuntime.h"
+#include "game/player/PopupTemplates.h"
 
 namespace {
 
@@ -43,6 +45,7 @@ class LevelFlowTest : public ::testing::Test {
     (void)game::PersistentRuntime::CreateOnce(*prefs_, root_);
     engine::SceneManager::ClearRegistrations();
     game::RegisterPlayScene();
+    app::RegisterMapStandIn();
   }
 
   void TearDown() override {
@@ -65,7 +68,7 @@ class LevelFlowTest : public ::testing::Test {
   std::unique_ptr<engine::Preferences> prefs_;
 };
 
-TEST_F(LevelFlowTest, AFinishedLevelGivesWayToThePlayersNextLevel) {
+TEST_F(LevelFlowTest, TheMapStandInStartsTheNextLevelOnlyWhenThePlayerLeavesTheResult) {
   ASSERT_TRUE(app::StartLevelFlow());
   engine_->RunFor(3.0);  // the level-start sequence
   game::itemGrid* first = game::itemGrid::instance;
@@ -76,17 +79,26 @@ TEST_F(LevelFlowTest, AFinishedLevelGivesWayToThePlayersNextLevel) {
   Touch(1, 1);
   engine_->RunFor(2.0);
   ASSERT_EQ(app::LevelResult(*first), "lost");
-
   const engine::Ref<game::itemGrid> finished(first);
-  engine_->RunFor(app::LevelFlow::kResultSeconds + 1.0);
+  engine_->RunFor(10.0);
+  EXPECT_TRUE(finished) << "the lose popup waits for the player (more moves can be bought)";
+
+  // The popup's map button goes to the map scene, which starts the next attempt.
+  ASSERT_TRUE(engine::SceneManager::LoadScene(std::string(game::kMapSceneName)));
+  engine_->RunFor(1.0);
   EXPECT_FALSE(finished) << "the finished board is gone";
   ASSERT_NE(game::itemGrid::instance, nullptr);
   EXPECT_EQ(app::LevelResult(*game::itemGrid::instance), "playing");
 }
 
-TEST_F(LevelFlowTest, NextStageStaysWithinTheShippedLevels) {
+TEST_F(LevelFlowTest, NextStageIsTheReplayedOrOpenedLevelWithinTheShippedLevels) {
   game::CoreData::instance->openedLevel = 7;  // only level 1 ships in this folder
   EXPECT_EQ(app::LevelFlow::NextStage(), 1);
+  fs::copy_file(root_ / "resources" / "Levels" / "1.json", root_ / "resources" / "Levels" / "2.json");
+  fs::copy_file(root_ / "resources" / "Levels" / "1.json", root_ / "resources" / "Levels" / "3.json");
+  EXPECT_EQ(app::LevelFlow::NextStage(), 3);
+  game::Configuration::instance->autoPopup = 2;  // a popup asked to replay level 2
+  EXPECT_EQ(app::LevelFlow::NextStage(), 2);
 }
 
 }  // namespace
