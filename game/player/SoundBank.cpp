@@ -107,17 +107,21 @@ class Mix {
   }
 
   [[nodiscard]] std::shared_ptr<const engine::AudioClip> ToClip(std::string name) const {
+    // A few milliseconds of fade at both ends, so that no clip starts or stops on a
+    // step; the level is set after the fade so that every clip peaks at kPeakLevel.
+    std::vector<float> shaped = samples_;
+    const auto edge = std::min(static_cast<std::size_t>(0.003f * kRate), shaped.size() / 2);
+    for (std::size_t n = 0; n < edge; ++n) {
+      const float gain = static_cast<float>(n) / static_cast<float>(edge);
+      shaped[n] *= gain;
+      shaped[shaped.size() - 1 - n] *= gain;
+    }
     float peak = 0.0f;
-    for (float sample : samples_) peak = std::max(peak, std::fabs(sample));
+    for (float sample : shaped) peak = std::max(peak, std::fabs(sample));
     const float scale = peak > 0.0f ? SoundBank::kPeakLevel / peak : 0.0f;
-    // A few milliseconds of fade at both ends, so that no clip starts or stops on a step.
-    const auto edge = static_cast<std::size_t>(0.003f * kRate);
-    std::vector<std::int16_t> pcm(samples_.size());
-    for (std::size_t n = 0; n < samples_.size(); ++n) {
-      float gain = scale;
-      if (n < edge) gain *= static_cast<float>(n) / static_cast<float>(edge);
-      if (samples_.size() - n < edge) gain *= static_cast<float>(samples_.size() - n) / static_cast<float>(edge);
-      pcm[n] = static_cast<std::int16_t>(std::lround(std::clamp(samples_[n] * gain, -1.0f, 1.0f) * 32767.0f));
+    std::vector<std::int16_t> pcm(shaped.size());
+    for (std::size_t n = 0; n < shaped.size(); ++n) {
+      pcm[n] = static_cast<std::int16_t>(std::lround(std::clamp(shaped[n] * scale, -1.0f, 1.0f) * 32767.0f));
     }
     return std::make_shared<const engine::AudioClip>(std::move(name), 1, std::move(pcm));
   }

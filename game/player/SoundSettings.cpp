@@ -1,5 +1,9 @@
 #include "game/player/SoundSettings.h"
 
+#include <exception>
+#include <string>
+
+#include "engine/core/Log.h"
 #include "engine/storage/Preferences.h"
 #include "game/common/Configuration.h"
 
@@ -18,6 +22,14 @@ void SoundSettings::WriteMissingDefaults() {
   engine::Preferences& store = Store();
   if (!store.HasKey(music_on)) store.SetInt(music_on, 1);
   if (!store.HasKey(sound_on)) store.SetInt(sound_on, 1);
+}
+
+void SoundSettings::Flush() {
+  try {
+    Store().Save();
+  } catch (const std::exception& error) {
+    engine::log::Error(std::string("could not save the sound switches: ") + error.what());
+  }
 }
 
 }  // namespace game

@@ -25,6 +25,9 @@ class SoundSettings {
   static void Write(std::string_view key, bool on);
   // Writes 1 under each switch key that is missing.
   static void WriteMissingDefaults();
+  // Saves the store now; a failure is logged (the switches stay set in memory and are
+  // saved with the store's next write).
+  static void Flush();
 };
 
 }  // namespace game
