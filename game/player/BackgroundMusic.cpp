@@ -74,7 +74,9 @@ engine::Routine BackgroundMusic::FadeSteps(float time, Fade fadeType) {
   while (i <= 1.0f) {
     i += rate * engine::Time::deltaTime();
     m_audioSource->SetVolume(from + (to - from) * std::clamp(i, 0.0f, 1.0f));
-    co_await engine::WaitForSeconds(rate * engine::Time::deltaTime());
+    // One step a frame: waiting rate × frame time instead would stretch every fade
+    // shorter than a second to a full second.
+    co_await engine::NextFrame();
   }
 }
 
