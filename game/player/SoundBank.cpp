@@ -1,6 +1,7 @@
 #include "game/player/SoundBank.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -17,19 +18,31 @@ constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 // of the second and third harmonics to a sine so that it carries on small speakers.
 enum class Wave { Sine, Soft, Triangle, Bell };
 
+// sin(2π × cycles) from a table with linear interpolation: far below audible error
+// (about -100 dB) and several times cheaper than std::sin, which dominates the build.
+float Sine(float cycles) {
+  constexpr int kSize = 4096;
+  static const std::array<float, kSize + 1> table = [] {
+    std::array<float, kSize + 1> values{};
+    for (int k = 0; k <= kSize; ++k) values[static_cast<std::size_t>(k)] = std::sin(kTwoPi * k / kSize);
+    return values;
+  }();
+  const float position = (cycles - std::floor(cycles)) * kSize;
+  const auto index = std::min(static_cast<int>(position), kSize - 1);
+  const float fraction = position - static_cast<float>(index);
+  const float a = table[static_cast<std::size_t>(index)];
+  return a + (table[static_cast<std::size_t>(index) + 1] - a) * fraction;
+}
+
 float WaveValue(Wave wave, float phase) {
   switch (wave) {
-    case Wave::Sine: return std::sin(kTwoPi * phase);
-    case Wave::Soft:
-      return std::sin(kTwoPi * phase) + 0.25f * std::sin(2.0f * kTwoPi * phase) +
-             0.12f * std::sin(3.0f * kTwoPi * phase);
+    case Wave::Sine: return Sine(phase);
+    case Wave::Soft: return Sine(phase) + 0.25f * Sine(2.0f * phase) + 0.12f * Sine(3.0f * phase);
     case Wave::Triangle: {
       const float p = phase - std::floor(phase);
       return 1.0f - 4.0f * std::fabs(p - 0.5f);
     }
-    case Wave::Bell:
-      return std::sin(kTwoPi * phase) + 0.45f * std::sin(2.76f * kTwoPi * phase) +
-             0.2f * std::sin(5.4f * kTwoPi * phase);
+    case Wave::Bell: return Sine(phase) + 0.45f * Sine(2.76f * phase) + 0.2f * Sine(5.4f * phase);
   }
   return 0.0f;
 }
@@ -49,15 +62,20 @@ class Mix {
             float attack = 0.004f, float decay = 0.0f) {
     const auto [first, count] = Span(at, seconds);
     const float release = std::min(0.03f, seconds * 0.3f) * kRate;
-    const float ratio = toHz / fromHz;
+    // The glide and the decay are running products, one multiply a sample each.
+    const double glide = count > 0 ? std::pow(static_cast<double>(toHz) / fromHz, 1.0 / static_cast<double>(count)) : 1.0;
+    const double fall = decay > 0.0f ? std::exp(-1.0 / (static_cast<double>(decay) * kRate)) : 1.0;
+    double step = fromHz / kRate;
+    double level = 1.0;
     float phase = 0.0f;
     for (std::size_t n = 0; n < count; ++n) {
       const float t = static_cast<float>(n) / kRate;
-      const float progress = static_cast<float>(n) / static_cast<float>(count);
-      phase += fromHz * std::pow(ratio, progress) / kRate;
+      phase += static_cast<float>(step);
+      step *= glide;
       if (phase > 1024.0f) phase -= 1024.0f;
       float gain = attack > 0.0f ? std::min(1.0f, t / attack) : 1.0f;
-      if (decay > 0.0f) gain *= std::exp(-t / decay);
+      gain *= static_cast<float>(level);
+      level *= fall;
       gain *= std::min(1.0f, static_cast<float>(count - n) / release);
       samples_[first + n] += amplitude * gain * WaveValue(wave, phase);
     }
@@ -71,6 +89,8 @@ class Mix {
              float decay, std::uint32_t seed) {
     const auto [first, count] = Span(at, seconds);
     const float release = std::min(0.03f, seconds * 0.3f) * kRate;
+    const double fall = decay > 0.0f ? std::exp(-1.0 / (static_cast<double>(decay) * kRate)) : 1.0;
+    double level = 1.0;
     float low = 0.0f;
     std::uint32_t state = seed * 2654435761u + 1u;
     for (std::size_t n = 0; n < count; ++n) {
@@ -81,7 +101,8 @@ class Mix {
       const float smooth = fromSmooth + (toSmooth - fromSmooth) * progress;
       low = smooth * low + (1.0f - smooth) * white;
       float gain = attack > 0.0f ? std::min(1.0f, t / attack) : 1.0f;
-      if (decay > 0.0f) gain *= std::exp(-t / decay);
+      gain *= static_cast<float>(level);
+      level *= fall;
       gain *= std::min(1.0f, static_cast<float>(count - n) / release);
       samples_[first + n] += amplitude * gain * low;
     }
