@@ -22,14 +22,6 @@ namespace {
 // built by then never will be.
 constexpr int kFramesToBuildBoard = 10;
 
-std::filesystem::path MakeTemporaryDataFolder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "vantaro-play-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    throw std::system_error(errno, std::generic_category(), "cannot create a temporary data folder");
-  }
-  return pattern;
-}
-
 bool LoadLevel(game::StageLoader& loader, const CommandLine& options) {
   if (options.levelFile) {
     loader.Stage = options.stage.value_or(0);
@@ -52,7 +44,7 @@ std::variant<std::unique_ptr<PlaySession>, PlayError> PlaySession::Open(const Co
     if (options.dataDir) {
       session->dataFolder_ = *options.dataDir;
     } else {
-      session->dataFolder_ = MakeTemporaryDataFolder();
+      session->dataFolder_ = engine::DataFolder::MakeTemporary("vantaro-play");
       session->removeDataFolder_ = true;
     }
     engine::DataFolder::SetCommandLineFolder(session->dataFolder_);

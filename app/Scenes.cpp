@@ -5,6 +5,7 @@
 #include "app/DemoScene.h"
 #include "engine/scene/SceneManager.h"
 #include "game/board/PlayScene.h"
+#include "game/player/PlayerTemplates.h"
 
 namespace app {
 
@@ -12,6 +13,7 @@ void RegisterScenes(const SceneServices& services) {
   engine::SceneManager::ClearRegistrations();
   engine::SceneManager::Register(std::string(kDemoSceneName), [services] { BuildDemoScene(services); });
   game::RegisterPlayScene();
+  game::RegisterPlayerTemplates();
 }
 
 std::string_view DefaultSceneName() { return kDemoSceneName; }

@@ -82,15 +82,15 @@ AudioClip AudioClip::NoiseBurst(std::string name, float seconds, float amplitude
 }
 
 AudioClip AudioClip::FromWav(const std::filesystem::path& file) {
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec wavFormat{};
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (SDL_LoadWAV(file.c_str(), &spec, &buffer, &length) == nullptr) {
+  if (SDL_LoadWAV(file.c_str(), &wavFormat, &buffer, &length) == nullptr) {
     throw AudioClipError("cannot read WAV file '" + file.string() + "': " + SDL_GetError());
   }
-  const int channels = spec.channels >= 2 ? 2 : 1;
+  const int channels = wavFormat.channels >= 2 ? 2 : 1;
   SDL_AudioCVT convert{};
-  const int needed = SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
+  const int needed = SDL_BuildAudioCVT(&convert, wavFormat.format, wavFormat.channels, wavFormat.freq, AUDIO_S16SYS,
                                        static_cast<Uint8>(channels), kSampleRate);
   if (needed < 0) {
     SDL_FreeWAV(buffer);

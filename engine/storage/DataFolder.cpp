@@ -82,4 +82,12 @@ void DataFolder::EnsureWritableFolder(const std::filesystem::path& folder, unsig
   if (::access(folder.c_str(), W_OK | X_OK) != 0) throw StorageError("data folder is not writable", folder, errno);
 }
 
+std::filesystem::path DataFolder::MakeTemporary(std::string_view prefix) {
+  std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    throw StorageError("cannot create a temporary data folder", pattern, errno);
+  }
+  return pattern;
+}
+
 }  // namespace engine

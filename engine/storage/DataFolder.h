@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 namespace engine {
 
@@ -29,6 +30,11 @@ class DataFolder {
   // Creates `folder` when missing and checks that it is a writable folder. Throws
   // StorageError naming it.
   static void EnsureWritableFolder(const std::filesystem::path& folder, unsigned mode = 0700);
+
+  // A new, empty folder of this user only (mode 0700) under the system's temporary
+  // folder, named `prefix` + "-" + six random characters: a data folder for a run that
+  // must never touch the player's own. The caller removes it. Throws StorageError.
+  [[nodiscard]] static std::filesystem::path MakeTemporary(std::string_view prefix);
 };
 
 }  // namespace engine

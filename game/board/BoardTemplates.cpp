@@ -124,49 +124,49 @@ const std::vector<TemplateSpec>& Specs() {
 const std::map<std::string, const TemplateSpec*, std::less<>>& SpecsByPath() {
   static const auto byPath = [] {
     std::map<std::string, const TemplateSpec*, std::less<>> map;
-    for (const TemplateSpec& spec : Specs()) map.emplace(spec.path, &spec);
+    for (const TemplateSpec& recipe : Specs()) map.emplace(recipe.path, &recipe);
     return map;
   }();
   return byPath;
 }
 
-void AddRenderer(engine::GameObject& root, const TemplateSpec& spec, bool masked) {
-  if (spec.sprite.empty()) return;
+void AddRenderer(engine::GameObject& root, const TemplateSpec& recipe, bool masked) {
+  if (recipe.sprite.empty()) return;
   auto* renderer = root.AddComponent<engine::SpriteRenderer>();
-  renderer->sprite = spec.sprite;
-  renderer->sortingOrder = spec.order;
+  renderer->sprite = recipe.sprite;
+  renderer->sortingOrder = recipe.order;
   renderer->maskInteraction = masked;
 }
 
-void Build(engine::GameObject& root, const TemplateSpec& spec) {
-  switch (spec.role) {
+void Build(engine::GameObject& root, const TemplateSpec& recipe) {
+  switch (recipe.role) {
     case Role::Node:
       root.AddComponent<Node>();
       break;
     case Role::Tile: {
-      AddRenderer(root, spec, false);
-      root.AddComponent<Tile>()->borderPosition = spec.borderPosition;
+      AddRenderer(root, recipe, false);
+      root.AddComponent<Tile>()->borderPosition = recipe.borderPosition;
       break;
     }
     case Role::Border:
     case Role::Box:
     case Role::Picture:
-      AddRenderer(root, spec, false);
+      AddRenderer(root, recipe, false);
       break;
     case Role::Waffle:
-      AddRenderer(root, spec, false);
+      AddRenderer(root, recipe, false);
       root.AddComponent<Waffle>();
       break;
     case Role::Piece: {
       // Pieces waiting above the board before they fall in are hidden outside the
       // cell masks.
-      AddRenderer(root, spec, true);
+      AddRenderer(root, recipe, true);
       root.AddComponent<Item>();
       root.AddComponent<engine::BoxCollider2D>()->size = {0.9f, 0.9f};
       break;
     }
     case Role::Lock:
-      AddRenderer(root, spec, false);
+      AddRenderer(root, recipe, false);
       root.AddComponent<Cage>();
       break;
     case Role::Mask:
@@ -199,9 +199,9 @@ std::string TemplateSprite(std::string_view templatePath) {
 }
 
 void RegisterBoardTemplates() {
-  for (const TemplateSpec& spec : Specs()) {
-    if (engine::Resources::HasTemplate(spec.path)) continue;
-    engine::Resources::RegisterTemplate(spec.path, [&spec](engine::GameObject& root) { Build(root, spec); });
+  for (const TemplateSpec& recipe : Specs()) {
+    if (engine::Resources::HasTemplate(recipe.path)) continue;
+    engine::Resources::RegisterTemplate(recipe.path, [&recipe](engine::GameObject& root) { Build(root, recipe); });
   }
 }
 

@@ -10,6 +10,7 @@
 #include "game/board/GridCameraScaler.h"
 #include "game/board/GridScaler.h"
 #include "game/board/itemGrid.h"
+#include "game/player/PopupTemplates.h"
 
 namespace game {
 
@@ -34,17 +35,13 @@ void BuildPlayScene() {
   grid->SetEnabled(false);
   gridCamera->AddComponent<GridCameraScaler>();
 
-  // Placeholder icons of the four targets along the top of the screen, where collected
-  // pieces fly; the target panel replaces them with its own icons of the same names.
-  engine::GameObject* icons = engine::GameObject::Create("Target Icons");
-  for (int order = 1; order <= 4; ++order) {
-    engine::GameObject* icon = engine::GameObject::Create("Target" + std::to_string(order), icons);
-    icon->transform()->SetLocalPosition({-1.8f + 1.2f * static_cast<float>(order - 1), 4.2f, 0.0f});
-  }
-
   engine::GameObject* board = engine::GameObject::Create("Board");
-  board->AddComponent<itemGrid>();
+  auto* controller = board->AddComponent<itemGrid>();
   board->AddComponent<GridScaler>();
+
+  // The top bar, the target panel (whose icons the collected pieces fly to) and the
+  // settings button, on the canvas the popups open on.
+  BuildPlayHud(controller);
 }
 
 void RegisterPlayScene() { engine::SceneManager::Register(std::string(kPlaySceneName), &BuildPlayScene); }

@@ -44,7 +44,7 @@ bool IsSpecial(const Item& piece) {
 // Where the autoplay's stars start: the top bar's moves text, else the top middle of
 // the screen.
 engine::Vec3 StarStart(const itemGrid& board) {
-  if (board.uiTop != nullptr && board.uiTop->movesText) return board.uiTop->movesText->transform()->position();
+  if (board.uiTop != nullptr && board.uiTop->movesText != nullptr) return board.uiTop->MovesWorldPosition();
   const engine::Camera* camera = engine::Camera::main();
   const float top = camera != nullptr ? camera->orthographicSize : 5.0f;
   const engine::Vec3 cameraPosition = camera != nullptr ? camera->transform()->position() : engine::Vec3::Zero();
@@ -112,7 +112,7 @@ engine::Routine itemGrid::PreWinAutoPlay() {
     piece->SetRandomNextType();
     piece->nextSound = false;
     --moveLeft;
-    if (uiTop != nullptr) uiTop->DecreaseMoves();
+    if (uiTop != nullptr) uiTop->DecreaseMoves(false);
     engine::Ref<engine::GameObject> star = MakeStar(StarStart(*this));
     const engine::Vec3 from = star ? star->transform()->position() : engine::Vec3::Zero();
     const double start = engine::Time::time();

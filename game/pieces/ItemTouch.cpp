@@ -11,6 +11,7 @@
 #include "game/common/Configuration.h"
 #include "game/pieces/Item.h"
 #include "game/player/SFXManager.h"
+#include "game/player/UITop.h"
 
 namespace game {
 namespace {
@@ -108,6 +109,7 @@ void Item::OnCompleteSwap() {
     return;
   }
   --board->moveLeft;
+  if (board->uiTop != nullptr) board->uiTop->DecreaseMoves(true);
 
   if (specialPair) {
     RainbowDestroy(this, partner);

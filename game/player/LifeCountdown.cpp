@@ -19,9 +19,17 @@ void LifeCountdown::Start() {
 
 void LifeCountdown::Tick(float elapsedSeconds) {
   if (!runTimer && state_.life < state_.maxLife && CheckRecoveryTime()) runTimer = true;
-  if (runTimer) CalculateTimer(elapsedSeconds);
+  if (runTimer) {
+    unappliedSeconds_ += elapsedSeconds;
+    if (unappliedSeconds_ >= 1.0 || unappliedSeconds_ >= state_.timer) {
+      CalculateTimer(static_cast<float>(unappliedSeconds_));
+      unappliedSeconds_ = 0.0;
+    }
+  } else {
+    unappliedSeconds_ = 0.0;
+  }
   if (state_.life < state_.maxLife) {
-    timerText = TimerLabel(state_.timer, state_.lifeRecoveryHour);
+    timerText = TimerLabel(static_cast<float>(state_.timer - unappliedSeconds_), state_.lifeRecoveryHour);
   } else {
     ShowFull();
     runTimer = false;

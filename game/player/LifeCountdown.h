@@ -38,6 +38,10 @@ class LifeCountdown {
   void ShowFull();
 
   LifeState& state_;
+  // Frame time not yet taken off the timer. Taking 1/60 s off a float timer near 1800 s
+  // every frame loses seconds per half hour; whole seconds (or the rest of the timer)
+  // at a time keep the countdown on the clock.
+  double unappliedSeconds_ = 0.0;
 };
 
 }  // namespace game

@@ -3,19 +3,34 @@
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
+#include "game/player/Popup.h"
+#include "game/player/PopupTemplates.h"
 
 namespace game {
 
-void PopupOpener::OpenPopup() {
+void PopupOpener::Start() {
+  if (!m_canvas) m_canvas = engine::GameObject::Find(kCanvasName);
+}
+
+engine::GameObject* PopupOpener::OpenPopup() {
   ++openCount_;
-  if (engine::Resources::HasTemplate(popupTemplate)) {
-    engine::Resources::Instantiate(popupTemplate);
-    return;
+  RegisterPopupTemplates();
+  if (!m_canvas) m_canvas = engine::GameObject::Find(kCanvasName);
+  if (!engine::Resources::HasTemplate(popupTemplate)) {
+    const auto slash = popupTemplate.rfind('/');
+    const std::string name = slash == std::string::npos ? popupTemplate : popupTemplate.substr(slash + 1);
+    lastOpened_ = engine::GameObject::Create(name + "(Clone)");
+    engine::log::Warning("PopupOpener: no template at \"" + popupTemplate + "\", opened a placeholder");
+    return nullptr;
   }
-  const auto slash = popupTemplate.rfind('/');
-  const std::string name = slash == std::string::npos ? popupTemplate : popupTemplate.substr(slash + 1);
-  engine::GameObject::Create(name + "(Clone)");
-  engine::log::Debug("PopupOpener: no template at \"" + popupTemplate + "\", opened a placeholder");
+  engine::GameObject* popup = engine::Resources::Instantiate(popupTemplate, m_canvas.get());
+  if (popup == nullptr) return nullptr;
+  popup->SetActive(true);
+  lastOpened_ = popup;
+  Popup* dialog = popup->GetComponent<Popup>();
+  if (dialog == nullptr) dialog = popup->AddComponent<Popup>();
+  if (m_canvas) dialog->AddBackground(m_canvas.get());
+  return popup;
 }
 
 }  // namespace game

@@ -1,20 +1,70 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "engine/scene/Component.h"
+#include "game/common/GameEnums.h"
+
+namespace engine {
+class Image;
+class Text;
+}  // namespace engine
 
 namespace game {
 
-// The in-level target panel. Holds the amounts it shows, one per target order; the
-// board tells it when a flight has reached the icon of an order.
+// The in-level target panel: up to four goals, each an icon, the amount still wanted and a
+// tick once it is met. The amount label is the only counter the panel keeps. Slots are set
+// up from StageLoader at Start. The icon objects are named "Target1".."Target4", and each
+// keeps its Transform at the world point under its centre (main camera), so that flights
+// of collected pieces land on it. Main thread only.
 class UITarget : public engine::Component {
  public:
-  // Shown amounts for orders 1..4 (index order - 1).
-  std::array<int, 4> shownAmounts{};
+  static constexpr float kSlotSpacing = 120.0f;  // canvas units between slot centres
+  engine::Image* target1 = nullptr;
+  engine::Image* target2 = nullptr;
+  engine::Image* target3 = nullptr;
+  engine::Image* target4 = nullptr;
+  engine::Text* target1Amount = nullptr;
+  engine::Text* target2Amount = nullptr;
+  engine::Text* target3Amount = nullptr;
+  engine::Text* target4Amount = nullptr;
+  engine::Image* target1Tick = nullptr;
+  engine::Image* target2Tick = nullptr;
+  engine::Image* target3Tick = nullptr;
+  engine::Image* target4Tick = nullptr;
 
-  // Takes the board's amount left of target `order` (1..4); other orders are ignored.
-  void UpdateTargetAmount(int order);
+  struct IconLook {
+    std::string templatePath;  // empty: no icon for this type and colour
+    float scale = 0.0f;        // 0: the icon's scale is left unchanged
+  };
+  // The icon template and scale of a goal of `type` and `color`.
+  [[nodiscard]] static IconLook IconFor(TARGET_TYPE type, int color);
+
+  // The picture of a goal's icon: its template's sprite, else the goal picture of the
+  // game's art; empty when there is none.
+  [[nodiscard]] static std::string IconSprite(TARGET_TYPE type, int color);
+
+  // One less on slot `target` (1..4); at 0 or less the label hides and the tick shows.
+  void UpdateTargetAmount(int target);
+
+  // The amount label of slot 1..4 as shown; -1 when hidden or missing.
+  [[nodiscard]] int ShownAmount(int slot) const;
+
+ protected:
+  void Start() override;
+  void LateUpdate() override;
+
+ private:
+  struct Slot {
+    engine::Image* icon;
+    engine::Text* amount;
+    engine::Image* tick;
+  };
+  [[nodiscard]] Slot SlotAt(int slot) const;
+  void SetUpSlot(int slot, TARGET_TYPE type, int amount, int color);
+  // Spreads the shown slots evenly about the panel's centre.
+  void CentreShownSlots();
 };
 
 }  // namespace game

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <stdlib.h>
 
 #include "app/PlayActions.h"
 #include "engine/core/Engine.h"
@@ -14,6 +13,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
+#include "engine/storage/DataFolder.h"
 #include "engine/storage/Preferences.h"
 #include "game/board/Node.h"
 #include "game/board/PlayScene.h"
@@ -30,9 +30,7 @@ namespace fs = std::filesystem;
 class LevelFlowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vantaro-flow-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
+    root_ = engine::DataFolder::MakeTemporary("vantaro-flow");
     fs::create_directories(root_ / "resources" / "Levels");
     fs::copy(fs::path(VANTARO_SOURCE_RESOURCES) / "Config", root_ / "resources" / "Config", fs::copy_options::recursive);
     fs::copy_file(fs::path(VANTARO_TEST_FIXTURES) / "levels" / "turn" / "lost_move.json",

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <stdlib.h>
-
 #include <filesystem>
 
 // A level scene driven headlessly, frame by frame on the simulated clock, with touches
@@ -26,6 +24,7 @@
 #include "game/board/itemGrid.h"
 #include "game/common/Configuration.h"
 #include "game/player/PersistentRuntime.h"
+#include "engine/storage/DataFolder.h"
 #include "engine/storage/Preferences.h"
 #include "game/pieces/Item.h"
 #include "game/player/PopupOpener.h"
@@ -43,7 +42,9 @@ class TurnBoard {
     engine_->SetInput(input_.get());
     engine::Random::Seed(seed);
     SFXManager::instance().ClearPlayed();
-    dataFolder_ = MakeDataFolder();
+    // A private data folder per board: its preference store and save file never leak
+    // into another test.
+    dataFolder_ = engine::DataFolder::MakeTemporary("vantaro-turn");
     preferences_ = std::make_unique<engine::Preferences>(dataFolder_ / engine::Preferences::kFileName);
     try {
       configuration_ = PersistentRuntime::CreateOnce(*preferences_, dataFolder_).configuration;
@@ -174,14 +175,6 @@ class TurnBoard {
  private:
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<engine::InputFeed> input_;
-  // A private data folder per board: its preference store and save file never leak
-  // into another test.
-  static std::filesystem::path MakeDataFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vantaro-turn-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "cannot make a temporary data folder";
-    return pattern;
-  }
-
   std::filesystem::path dataFolder_;
   std::unique_ptr<engine::Preferences> preferences_;  // outlives the engine and its Configuration
   Configuration* configuration_ = nullptr;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
 #include "game/board/Cage.h"
 #include "game/board/Waffle.h"
 #include "game/player/UITarget.h"
@@ -17,8 +18,8 @@ using testing::TargetsTest;
 
 TEST_F(TargetsTest, SameColourTargetsCountInOrderAndFlyToTheirIcons) {
   OpenLevel("order");
-  auto* panel = board()->gameObject()->AddComponent<UITarget>();
-  board()->uiTarget = panel;
+  UITarget* panel = board()->uiTarget;
+  ASSERT_NE(panel, nullptr);
   ASSERT_EQ(std::make_pair(board()->target2Left, board()->target3Left), std::make_pair(1, 5));
 
   ASSERT_TRUE(Touch(0, 0));
@@ -49,8 +50,10 @@ TEST_F(TargetsTest, SameColourTargetsCountInOrderAndFlyToTheirIcons) {
   EXPECT_EQ(engine::GameObject::Find("Flying Cookie"), nullptr);
   EXPECT_NEAR(lastSeen.x, icon.x, 0.3f);
   EXPECT_NEAR(lastSeen.y, icon.y, 0.3f);
-  EXPECT_EQ(panel->shownAmounts[1], 0);
-  EXPECT_EQ(panel->shownAmounts[2], 4);
+  // Target 2 is met: its amount gives way to the tick.
+  EXPECT_EQ(panel->ShownAmount(2), -1);
+  EXPECT_TRUE(panel->target2Tick->gameObject()->activeSelf());
+  EXPECT_EQ(panel->ShownAmount(3), 4);
   EXPECT_EQ(SFXManager::instance().CountPlayed("CollectTargetAudio"), 2);
 }
 

@@ -98,7 +98,8 @@ TEST_F(PlayerTemplatesTest, TheLifeBarLabelsFollowTheCountdown) {
   engine->RunFor(1.5);
   EXPECT_EQ(TextOf(bar.timerText), "29:58");
   engine->RunFor(28 * 60);
-  EXPECT_EQ(TextOf(bar.timerText).substr(0, 3), "01:") << TextOf(bar.timerText);
+  // 1681.5 s of frames later: exactly on the clock, no drift from 100,000 small steps.
+  EXPECT_EQ(TextOf(bar.timerText), "01:58");
   engine->RunFor(2 * 60);
   EXPECT_EQ(TextOf(bar.lifeText), "5");
   EXPECT_EQ(TextOf(bar.timerText), "5/5");

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/routine/Routine.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UiEvent.h"
+
+namespace game {
+
+// A button that plays its "Pressed" animation (a quick squash of its scale) and fires
+// onClick 0.1 s of real time later, so the press is seen before its action. Presses
+// count only while `interactable` is set and the element is active.
+class AnimatedButton : public engine::Selectable {
+ public:
+  static constexpr float kClickDelay = 0.1f;  // seconds, real time
+
+  bool interactable = true;
+  engine::UiEvent<> m_OnClick;
+  engine::UiEvent<>& onClick() noexcept { return m_OnClick; }
+
+  void OnPointerDown(const engine::PointerEventData& data) override;
+  // The same press from code (tests, the tutorial).
+  void Press();
+
+ private:
+  engine::Routine FireAfterPress();
+};
+
+}  // namespace game
