@@ -28,6 +28,8 @@
 #include "engine/ui/UiGraphics.h"
 #include "engine/window/SdlEventPump.h"
 #include "game/board/PlayScene.h"
+#include "game/player/BackgroundMusic.h"
+#include "game/player/SoundManager.h"
 
 namespace app {
 namespace {
@@ -121,6 +123,9 @@ bool StartWindowGame(const CommandLine& command, std::unique_ptr<engine::log::Fi
     std::error_code ignored;
     logFile = ConfigureFolders(std::filesystem::read_symlink("/proc/self/exe", ignored), command.dataDir);
     (void)game::PersistentRuntime::CreateOnce();
+    // The switches and the music live for the whole run, like the runtime.
+    (void)game::SoundManager::Create();
+    (void)game::BackgroundMusic::Create();
   } catch (const std::exception& error) {
     err << "vantaro: " << error.what() << "\n";
     return false;

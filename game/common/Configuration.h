@@ -122,6 +122,9 @@ class Configuration : public engine::Singleton<Configuration> {
   static constexpr std::string_view SoundPreference = "Sound";
   static constexpr std::string_view MusicPreference = "Music";
 
+  // The preference store this configuration reads its settings from.
+  [[nodiscard]] engine::Preferences& preferenceStore() const noexcept { return preferences_; }
+
   static constexpr int maxItems = 6;
 
   static constexpr std::string_view game_data = "items.dat";
