@@ -15,8 +15,10 @@
 #include "game/board/BoardTemplates.h"
 #include "game/board/StageLoader.h"
 #include "game/board/itemGrid.h"
+#include "game/player/MusicButton.h"
 #include "game/player/Popup.h"
 #include "game/player/PopupOpener.h"
+#include "game/player/SoundButton.h"
 #include "game/player/Transition.h"
 #include "game/player/UILosePopup.h"
 #include "game/player/UISettings.h"
@@ -169,14 +171,17 @@ void BuildLosePopup(engine::GameObject& root) {
 
 void BuildSettingsPopup(engine::GameObject& root) {
   auto* settings = root.AddComponent<UISettingsPopup>();
-  Dialog(root, {560.0f, 620.0f}, "Paused", nullptr);
+  Dialog(root, {560.0f, 760.0f}, "Paused", nullptr);
   settings->toMap = MapTransition(root);
-  ButtonWithLabel("Resume", &root, "button_green", "Resume", {340.0f, 110.0f}, {0.0f, 110.0f}, 46,
+  ButtonWithLabel("Resume", &root, "button_green", "Resume", {340.0f, 110.0f}, {0.0f, 190.0f}, 46,
                   [settings] { settings->CloseButtonClick(); });
-  ButtonWithLabel("Replay", &root, "button_blue", "Replay", {340.0f, 110.0f}, {0.0f, -30.0f}, 46,
+  ButtonWithLabel("Replay", &root, "button_blue", "Replay", {340.0f, 110.0f}, {0.0f, 50.0f}, 46,
                   [settings] { settings->Replay(); });
-  ButtonWithLabel("Map", &root, "button_pink", "Map", {340.0f, 110.0f}, {0.0f, -170.0f}, 46,
+  ButtonWithLabel("Map", &root, "button_pink", "Map", {340.0f, 110.0f}, {0.0f, -90.0f}, 46,
                   [settings] { settings->GoToMap(); });
+  // The two switches keep their stored value and their picture in step themselves.
+  (void)SoundButton::Create(root, {-80.0f, -250.0f}, {110.0f, 110.0f});
+  (void)MusicButton::Create(root, {80.0f, -250.0f}, {110.0f, 110.0f});
 }
 
 void BuildTargetPopup(engine::GameObject& root) {
