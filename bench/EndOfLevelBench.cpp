@@ -6,6 +6,7 @@
 #include <string>
 #include <variant>
 
+#include "bench/BenchBot.h"
 #include "app/CommandLine.h"
 #include "app/PlayActions.h"
 #include "app/PlaySession.h"
@@ -26,18 +27,6 @@ const std::string kEasyLevel =
     std::string(VANTARO_SOURCE_RESOURCES) + "/../tests/fixtures/levels/targets/easy_9x9.json";
 
 using Clock = std::chrono::steady_clock;
-
-// The bot touches the first member of the largest group.
-bool ChooseTouch(game::itemGrid& board, int& row, int& column) {
-  auto groups = board.GetMatches(game::FIND_DIRECTION::NONE, 2);
-  if (groups.empty()) return false;
-  const auto largest = std::max_element(groups.begin(), groups.end(),
-                                        [](const auto& a, const auto& b) { return a.size() < b.size(); });
-  const game::Node* cell = largest->front()->node.get();
-  row = cell->i;
-  column = cell->j;
-  return true;
-}
 
 // A level won by the bot, through its targets, flights, the play-out of the moves left
 // and the win: simulated seconds per wall-clock second.
@@ -68,7 +57,7 @@ void BM_LevelWonThroughThePlayOut(benchmark::State& state) {
       game::itemGrid& board = *session->board();
       int row = 0;
       int column = 0;
-      if (app::BoardAcceptsTouch(board) && ChooseTouch(board, row, column)) {
+      if (app::BoardAcceptsTouch(board) && benchbot::TouchLargestGroup(board, row, column)) {
         const engine::Vec3 world = board.transform()->TransformPoint(board.NodeLocalPosition(row, column));
         engine::Input::InjectTap(engine::Camera::main()->WorldToScreenPoint(world));
         session->StepFrames(2);

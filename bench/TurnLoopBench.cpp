@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "bench/BenchBot.h"
 #include "app/CommandLine.h"
 #include "app/PlayActions.h"
 #include "app/PlaySession.h"
@@ -105,14 +106,7 @@ bool ChooseTouch(const game::itemGrid& board, int& row, int& column) {
       return true;
     }
   }
-  auto groups = const_cast<game::itemGrid&>(board).GetMatches(game::FIND_DIRECTION::NONE, 2);
-  if (groups.empty()) return false;
-  const auto largest = std::max_element(groups.begin(), groups.end(),
-                                        [](const auto& a, const auto& b) { return a.size() < b.size(); });
-  const game::Node* cell = largest->front()->node.get();
-  row = cell->i;
-  column = cell->j;
-  return true;
+  return benchbot::TouchLargestGroup(const_cast<game::itemGrid&>(board), row, column);
 }
 
 // A whole 30-move level played to its end by the bot on the simulated clock: simulated

@@ -33,6 +33,7 @@ GameObject* GameObject::Find(std::string_view name) {
 void GameObject::SetActive(bool active) { world_.SetObjectActive(*this, active); }
 
 Component* GameObject::AttachComponent(std::unique_ptr<Component> component) {
+  componentLookups_.clear();
   return world_.Attach(*this, std::move(component));
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -89,6 +90,9 @@ class GameObject : public SceneObject {
   bool destructionDone_ = false;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;  // the Transform is first
+  // GetComponent results (null ones too) by requested type; cleared whenever a component
+  // is added or destroyed, so it never outlives what it points at.
+  mutable std::vector<std::pair<const std::type_info*, void*>> componentLookups_;
 };
 
 // Deferred destruction: the object (with its children) or component reads as destroyed
@@ -121,11 +125,22 @@ T* GameObject::AddComponent(Args&&... args) {
 
 template <typename T>
 T* GameObject::GetComponent() const {
+  // Per-frame code asks the same objects for the same types again and again; a
+  // dynamic_cast over every component costs far more than this pointer-keyed memo.
+  const std::type_info* key = &typeid(T);
+  for (const auto& [cachedType, cached] : componentLookups_) {
+    if (cachedType == key) return static_cast<T*>(cached);
+  }
+  T* found = nullptr;
   for (const auto& component : components_) {
     if (component->IsDestroyed()) continue;
-    if (auto* typed = dynamic_cast<T*>(component.get())) return typed;
+    if (auto* typed = dynamic_cast<T*>(component.get())) {
+      found = typed;
+      break;
+    }
   }
-  return nullptr;
+  componentLookups_.emplace_back(key, static_cast<void*>(found));
+  return found;
 }
 
 template <typename T>

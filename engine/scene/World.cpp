@@ -187,6 +187,7 @@ void World::SetComponentEnabled(Component& component, bool enabled) {
 }
 
 void World::MarkDestroyed(Component& component) {
+  if (component.gameObject_ != nullptr) component.gameObject_->componentLookups_.clear();
   component.ReleaseUniqueInstance();
   component.StopAllRoutines();
   component.ReleaseIdentity();

@@ -37,16 +37,23 @@ T* EnabledComponent(const Component& on) {
 void LayoutRebuilder::Rebuild(GameObject& root) {
   std::vector<GameObject*> objects;
   CollectPreOrder(root, root, objects);
+  // Found once per rebuild: fitters children first (reverse pre-order), groups parents
+  // first (pre-order), each object's in component order.
+  std::vector<ContentSizeFitter*> fitters;
+  for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+    for (auto* fitter : (*it)->GetComponents<ContentSizeFitter>()) fitters.push_back(fitter);
+  }
+  std::vector<LayoutGroup*> groups;
+  for (GameObject* object : objects) {
+    for (auto* group : object->GetComponents<LayoutGroup>()) groups.push_back(group);
+  }
+  if (fitters.empty() && groups.empty()) return;
   for (int axis = 0; axis < 2; ++axis) {
-    for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
-      for (auto* fitter : (*it)->GetComponents<ContentSizeFitter>()) {
-        if (fitter->enabled()) fitter->Apply(axis);
-      }
+    for (auto* fitter : fitters) {
+      if (fitter->enabled()) fitter->Apply(axis);
     }
-    for (GameObject* object : objects) {
-      for (auto* group : object->GetComponents<LayoutGroup>()) {
-        if (group->enabled()) group->Arrange(axis);
-      }
+    for (auto* group : groups) {
+      if (group->enabled()) group->Arrange(axis);
     }
   }
 }

@@ -181,6 +181,24 @@ TEST_F(GameObjectTest, ComponentLookupsInChildren) {
   EXPECT_EQ(root->GetComponentInChildren<Marker>(true), inDeep);
 }
 
+class SpecialMarker : public Marker {};
+
+TEST_F(GameObjectTest, RepeatedLookupsFollowComponentsAddedAndDestroyed) {
+  engine::GameObject* object = engine::GameObject::Create("Object");
+  EXPECT_EQ(object->GetComponent<Marker>(), nullptr);
+  auto* special = object->AddComponent<SpecialMarker>();
+  EXPECT_EQ(object->GetComponent<Marker>(), special) << "an earlier miss is forgotten when a component arrives";
+  EXPECT_EQ(object->GetComponent<SpecialMarker>(), special);
+  auto* plain = object->AddComponent<Marker>();
+  EXPECT_EQ(object->GetComponent<Marker>(), special) << "still the first one";
+
+  engine::Destroy(special);
+  EXPECT_EQ(object->GetComponent<Marker>(), plain) << "a destroyed component is never handed out again";
+  EXPECT_EQ(object->GetComponent<SpecialMarker>(), nullptr);
+  engine_.StepFrame();
+  EXPECT_EQ(object->GetComponent<Marker>(), plain);
+}
+
 TEST_F(GameObjectTest, SecondEngineIsRefused) {
   EXPECT_THROW(engine::Engine second, std::logic_error);
   EXPECT_EQ(engine::Engine::Current(), &engine_);
