@@ -59,12 +59,9 @@ class AttachedInput {
 // release in the one after. Returns whether the board took it as a move.
 bool TouchCell(PlaySession& session, int row, int column) {
   game::itemGrid* board = session.board();
-  const engine::Camera* camera = engine::Camera::main();
-  if (board == nullptr || camera == nullptr) return false;
-  const engine::Vec3 world = board->transform()->TransformPoint(board->NodeLocalPosition(row, column));
-  const engine::Vec2 screen = camera->WorldToScreenPoint(world);
+  if (board == nullptr || engine::Camera::main() == nullptr) return false;
   const int movesBefore = board->moveLeft;
-  engine::Input::InjectTap(screen);
+  engine::Input::InjectTap(CellScreenPoint(*board, row, column));
   session.StepFrames(1);
   const bool taken = session.board() != nullptr && session.board()->moveLeft < movesBefore;
   session.StepFrames(1);
@@ -136,6 +133,14 @@ PlayOutcome RunActions(PlaySession& session, const std::vector<PlayAction>& acti
   });
   if (const game::itemGrid* board = session.board()) outcome.result = LevelResult(*board);
   return outcome;
+}
+
+engine::Vec2 CellScreenPoint(const game::itemGrid& board, int row, int column) {
+  const engine::Camera* camera = engine::Camera::main();
+  if (camera == nullptr) return {};
+  // NodeLocalPosition caches the first cell's position, so it is not const.
+  auto& grid = const_cast<game::itemGrid&>(board);
+  return camera->WorldToScreenPoint(board.transform()->TransformPoint(grid.NodeLocalPosition(row, column)));
 }
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/BoardSnapshot.h"
+#include "engine/core/Math.h"
 
 namespace app {
 
@@ -36,6 +37,9 @@ inline constexpr double kSettledSeconds = 1.0;
 
 // True when the board takes a touch now.
 [[nodiscard]] bool BoardAcceptsTouch(const game::itemGrid& board);
+// The screen point of a cell's centre through the board's transform and the main camera
+// (the point a player touches); the origin when there is no main camera.
+[[nodiscard]] engine::Vec2 CellScreenPoint(const game::itemGrid& board, int row, int column);
 // "won" or "lost" once a result popup was opened, else "playing".
 [[nodiscard]] std::string LevelResult(const game::itemGrid& board);
 

@@ -58,8 +58,7 @@ void BM_LevelWonThroughThePlayOut(benchmark::State& state) {
       int row = 0;
       int column = 0;
       if (app::BoardAcceptsTouch(board) && benchbot::TouchLargestGroup(board, row, column)) {
-        const engine::Vec3 world = board.transform()->TransformPoint(board.NodeLocalPosition(row, column));
-        engine::Input::InjectTap(engine::Camera::main()->WorldToScreenPoint(world));
+        engine::Input::InjectTap(app::CellScreenPoint(board, row, column));
         session->StepFrames(2);
       } else {
         session->StepFrames(1);

@@ -49,9 +49,7 @@ void StepUntilTouchable(app::PlaySession& session) {
 }
 
 void Tap(app::PlaySession& session, int row, int column) {
-  game::itemGrid& board = *session.board();
-  const engine::Vec3 world = board.transform()->TransformPoint(board.NodeLocalPosition(row, column));
-  engine::Input::InjectTap(engine::Camera::main()->WorldToScreenPoint(world));
+  engine::Input::InjectTap(app::CellScreenPoint(*session.board(), row, column));
 }
 
 bool Busy(const game::itemGrid& board) {
