@@ -21,6 +21,7 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "tests/support/PixelCompare.h"
 
 // The system D-Bus library keeps a buffer for the life of the process once SDL's video
 // layer has talked to the session bus; it is not ours to free.
@@ -28,9 +29,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so
 
 namespace {
 
-bool Near(engine::Rgba8 a, engine::Rgba8 b, int tolerance) {
-  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-}
+using testsupport::Near;
 
 // Reads a PNG back with cairo (ARGB32, premultiplied; the samples below are opaque).
 engine::Rgba8 PngPixel(cairo_surface_t* png, int x, int y) {
@@ -152,16 +151,7 @@ TEST(DemoSceneTest, WindowShowsTheSameDemoAsTheHeadlessScreenshot) {
     reference = headless->ReadPixels();
     engine::SceneManager::ClearRegistrations();
   }
-  int compared = 0;
-  int different = 0;
-  for (int y = 10; y < 1280; y += 20) {
-    for (int x = 10; x < 720; x += 20) {
-      const auto at = window->LogicalToOutput(static_cast<float>(x), static_cast<float>(y));
-      if (at.x < 0 || at.y < 0 || at.x >= shown.width || at.y >= shown.height) continue;
-      ++compared;
-      if (!Near(shown.At(at.x, at.y), reference.At(x, y), 48)) ++different;
-    }
-  }
+  const auto [compared, different] = testsupport::CompareOnGrid(*window, shown, reference);
   ASSERT_GT(compared, 1500);
   EXPECT_LT(different, compared / 20) << different << " of " << compared << " grid points differ";
 }

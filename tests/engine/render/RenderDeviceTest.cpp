@@ -10,6 +10,7 @@
 
 #include "engine/render/SpriteCache.h"
 #include "engine/text/TextRenderer.h"
+#include "tests/support/PixelCompare.h"
 
 // The system D-Bus library keeps a buffer for the life of the process once SDL's video
 // layer has talked to the session bus; it is not ours to free.
@@ -183,16 +184,7 @@ TEST(RenderDeviceTest, WindowShowsTheSamePictureAsHeadless) {
 
   ExpectSamples(*window, shown);
   // Loosely the same everywhere: a coarse grid, edges and glyph outlines may differ.
-  int compared = 0;
-  int different = 0;
-  for (int y = 10; y < 1280; y += 20) {
-    for (int x = 10; x < 720; x += 20) {
-      const auto at = window->LogicalToOutput(static_cast<float>(x), static_cast<float>(y));
-      if (at.x < 0 || at.y < 0 || at.x >= shown.width || at.y >= shown.height) continue;
-      ++compared;
-      if (!Near(shown.At(at.x, at.y), reference.At(x, y), 48)) ++different;
-    }
-  }
+  const auto [compared, different] = testsupport::CompareOnGrid(*window, shown, reference);
   ASSERT_GT(compared, 1500);
   EXPECT_LT(different, compared / 20) << different << " of " << compared << " grid points differ";
 }
