@@ -22,14 +22,14 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/Preferences.h"
-#include "game/player/PersistentRuntime.h"
+#include "game/player/save/PersistentRuntime.h"
 #include "engine/time/SimulatedClock.h"
 #include "engine/time/SystemClock.h"
 #include "engine/ui/UiGraphics.h"
 #include "engine/window/SdlEventPump.h"
 #include "game/board/PlayScene.h"
-#include "game/player/BackgroundMusic.h"
-#include "game/player/SoundManager.h"
+#include "game/player/sound/BackgroundMusic.h"
+#include "game/player/sound/SoundManager.h"
 
 namespace app {
 namespace {

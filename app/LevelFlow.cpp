@@ -10,8 +10,8 @@
 #include "game/board/PlayScene.h"
 #include "game/board/StageLoader.h"
 #include "game/common/Configuration.h"
-#include "game/player/CoreData.h"
-#include "game/player/PopupTemplates.h"
+#include "game/player/save/CoreData.h"
+#include "game/player/display/PopupTemplates.h"
 
 namespace app {
 namespace {

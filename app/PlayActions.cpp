@@ -12,7 +12,7 @@
 #include "engine/time/Time.h"
 #include "game/board/itemGrid.h"
 #include "game/common/Configuration.h"
-#include "game/player/PopupOpener.h"
+#include "game/player/display/PopupOpener.h"
 
 namespace app {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "game/board/StageLoader.h"
-#include "game/player/PersistentRuntime.h"
+#include "game/player/save/PersistentRuntime.h"
 
 namespace app {
 

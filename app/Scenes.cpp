@@ -6,8 +6,8 @@
 #include "app/LevelFlow.h"
 #include "engine/scene/SceneManager.h"
 #include "game/board/PlayScene.h"
-#include "game/player/PopupTemplates.h"
-#include "game/player/PlayerTemplates.h"
+#include "game/player/display/PopupTemplates.h"
+#include "game/player/display/PlayerTemplates.h"
 
 namespace app {
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "engine/crypto/Guid.h"
-#include "game/player/CoreData.h"
+#include "game/player/save/CoreData.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "game/player/SoundBank.h"
+#include "game/player/sound/SoundBank.h"
 
 namespace {
 

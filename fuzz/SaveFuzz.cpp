@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/player/NrbfStream.h"
-#include "game/player/SaveDataError.h"
+#include "game/player/save/NrbfStream.h"
+#include "game/player/save/SaveDataError.h"
 
 // The save file reader on arbitrary bytes: it either refuses them with SaveDataError or
 // returns a string that the writer turns back into exactly the same bytes.

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "game/common/Configuration.h"
-#include "game/player/SFXManager.h"
+#include "game/player/sound/SFXManager.h"
 
 namespace game {
 

@@ -10,7 +10,7 @@
 #include "game/board/GridCameraScaler.h"
 #include "game/board/GridScaler.h"
 #include "game/board/itemGrid.h"
-#include "game/player/PopupTemplates.h"
+#include "game/player/display/PopupTemplates.h"
 
 namespace game {
 

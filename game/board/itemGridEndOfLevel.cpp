@@ -22,10 +22,10 @@
 #include "game/common/Configuration.h"
 #include "game/host/GoogleSdkRuntime.h"
 #include "game/pieces/Item.h"
-#include "game/player/CoreData.h"
-#include "game/player/PopupOpener.h"
-#include "game/player/SFXManager.h"
-#include "game/player/UITop.h"
+#include "game/player/save/CoreData.h"
+#include "game/player/display/PopupOpener.h"
+#include "game/player/sound/SFXManager.h"
+#include "game/player/display/UITop.h"
 
 namespace game {
 namespace {

@@ -14,8 +14,8 @@
 #include "game/board/itemGrid.h"
 #include "game/common/Configuration.h"
 #include "game/pieces/Item.h"
-#include "game/player/PopupOpener.h"
-#include "game/player/SFXManager.h"
+#include "game/player/display/PopupOpener.h"
+#include "game/player/sound/SFXManager.h"
 
 namespace game {
 namespace {

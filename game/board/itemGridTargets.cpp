@@ -21,9 +21,9 @@
 #include "game/board/itemGrid.h"
 #include "game/common/Configuration.h"
 #include "game/pieces/Item.h"
-#include "game/player/SFXManager.h"
-#include "game/player/UITarget.h"
-#include "game/player/UITop.h"
+#include "game/player/sound/SFXManager.h"
+#include "game/player/display/UITarget.h"
+#include "game/player/display/UITop.h"
 
 namespace game {
 namespace {

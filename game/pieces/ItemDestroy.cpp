@@ -16,7 +16,7 @@
 #include "game/board/itemGrid.h"
 #include "game/common/Configuration.h"
 #include "game/pieces/Item.h"
-#include "game/player/SFXManager.h"
+#include "game/player/sound/SFXManager.h"
 
 namespace game {
 namespace {

@@ -10,8 +10,8 @@
 #include "game/board/itemGrid.h"
 #include "game/common/Configuration.h"
 #include "game/pieces/Item.h"
-#include "game/player/SFXManager.h"
-#include "game/player/UITop.h"
+#include "game/player/sound/SFXManager.h"
+#include "game/player/display/UITop.h"
 
 namespace game {
 namespace {

@@ -20,9 +20,9 @@
 #include "game/board/StageLoader.h"
 #include "game/board/itemGrid.h"
 #include "game/common/Configuration.h"
-#include "game/player/CoreData.h"
-#include "game/player/PersistentRuntime.h"
-#include "game/player/PopupTemplates.h"
+#include "game/player/save/CoreData.h"
+#include "game/player/save/PersistentRuntime.h"
+#include "game/player/display/PopupTemplates.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "app/PlayCommand.h"
 #include "engine/core/Log.h"
-#include "game/player/CoreData.h"
+#include "game/player/save/CoreData.h"
 #include "tests/engine/storage/TemporaryFolder.h"
 
 namespace app {

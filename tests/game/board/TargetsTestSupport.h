@@ -19,8 +19,8 @@
 #include "game/board/StageLoader.h"
 #include "game/board/itemGrid.h"
 #include "game/pieces/Item.h"
-#include "game/player/PopupOpener.h"
-#include "game/player/SFXManager.h"
+#include "game/player/display/PopupOpener.h"
+#include "game/player/sound/SFXManager.h"
 #include "tests/game/player/PlayerSceneTestSupport.h"
 
 namespace game::testing {

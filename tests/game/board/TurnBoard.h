@@ -23,12 +23,12 @@
 #include "game/board/StageLoader.h"
 #include "game/board/itemGrid.h"
 #include "game/common/Configuration.h"
-#include "game/player/PersistentRuntime.h"
+#include "game/player/save/PersistentRuntime.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Preferences.h"
 #include "game/pieces/Item.h"
-#include "game/player/PopupOpener.h"
-#include "game/player/SFXManager.h"
+#include "game/player/display/PopupOpener.h"
+#include "game/player/sound/SFXManager.h"
 
 namespace game::testing {
 

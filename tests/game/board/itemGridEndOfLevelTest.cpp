@@ -4,7 +4,7 @@
 
 #include "game/common/Configuration.h"
 #include "game/host/GoogleSdkRuntime.h"
-#include "game/player/CoreData.h"
+#include "game/player/save/CoreData.h"
 #include "tests/game/board/TargetsTestSupport.h"
 
 namespace game {

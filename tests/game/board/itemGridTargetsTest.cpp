@@ -8,7 +8,7 @@
 #include "engine/ui/Image.h"
 #include "game/board/Cage.h"
 #include "game/board/Waffle.h"
-#include "game/player/UITarget.h"
+#include "game/player/display/UITarget.h"
 #include "tests/game/board/TargetsTestSupport.h"
 
 namespace game {

@@ -6,9 +6,9 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/Preferences.h"
 #include "game/common/Configuration.h"
-#include "game/player/CoreData.h"
-#include "game/player/PersistentRuntime.h"
-#include "tests/game/player/CoreDataTestSupport.h"
+#include "game/player/save/CoreData.h"
+#include "game/player/save/PersistentRuntime.h"
+#include "tests/game/player/save/CoreDataTestSupport.h"
 
 namespace testing_support {
 

@@ -1,9 +1,0 @@
-#include "game/player/DontDestroy.h"
-
-#include "engine/scene/GameObject.h"
-
-namespace game {
-
-void DontDestroy::Awake() { engine::DontDestroyOnLoad(gameObject()); }
-
-}  // namespace game
