@@ -22,14 +22,12 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/Preferences.h"
-#include "game/player/save/PersistentRuntime.h"
 #include "engine/time/SimulatedClock.h"
 #include "engine/time/SystemClock.h"
 #include "engine/ui/UiGraphics.h"
 #include "engine/window/SdlEventPump.h"
 #include "game/board/PlayScene.h"
-#include "game/player/sound/BackgroundMusic.h"
-#include "game/player/sound/SoundManager.h"
+#include "game/level/LevelScene.h"
 
 namespace app {
 namespace {
@@ -89,19 +87,19 @@ int TakeLevelScreenshot(const CommandLine& command, std::ostream& out, std::ostr
     auto device = engine::RenderDevice::CreateHeadless(options);
     engine::SceneRenderer renderer(*device);
     engine::UiGraphics::Scope ui(&renderer.sprites(), &renderer.text());
-    auto opened = PlaySession::Open(command);
-    if (auto* error = std::get_if<PlayError>(&opened)) {
+    auto opened = OpenCommandLineLevel(command);
+    if (auto* error = std::get_if<game::LevelOpenError>(&opened)) {
       err << "vantaro screenshot: " << error->message << "\n";
       return error->exitStatus;
     }
-    auto& session = std::get<std::unique_ptr<PlaySession>>(opened);
-    session->engine().SetRenderer(&renderer);
-    session->engine().RunFor(kBoardSettleSeconds);
+    game::HeadlessLevel& level = *std::get<std::unique_ptr<game::HeadlessLevel>>(opened);
+    level.engine().SetRenderer(&renderer);
+    level.RunFor(kBoardSettleSeconds);
     // With actions the moment pictured is after they have played out and the board settled.
-    if (!actions.empty()) (void)RunActions(*session, actions);
-    session->StepFrames(command.frames);
+    if (!actions.empty()) (void)RunActions(level, actions);
+    level.StepFrames(command.frames);
     device->SavePng(*command.out);
-    session->engine().SetRenderer(nullptr);
+    level.engine().SetRenderer(nullptr);
   } catch (const std::exception& error) {
     err << "vantaro screenshot: " << error.what() << "\n";
     return kExitFailed;
@@ -122,10 +120,7 @@ bool StartWindowGame(const CommandLine& command, std::unique_ptr<engine::log::Fi
   try {
     std::error_code ignored;
     logFile = ConfigureFolders(std::filesystem::read_symlink("/proc/self/exe", ignored), command.dataDir);
-    (void)game::PersistentRuntime::CreateOnce();
-    // The switches and the music live for the whole run, like the runtime.
-    (void)game::SoundManager::Create();
-    (void)game::BackgroundMusic::Create();
+    (void)game::EnsureLevelRuntime();
   } catch (const std::exception& error) {
     err << "vantaro: " << error.what() << "\n";
     return false;

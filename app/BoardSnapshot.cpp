@@ -77,6 +77,10 @@ Json BoardSnapshotJson(const game::itemGrid& board, int stage, const PlayOutcome
   out["targetsLeft"] = Json::array({board.target1Left, board.target2Left, board.target3Left, board.target4Left});
   out["result"] = outcome.result;
   out["rejected"] = outcome.rejected;
+  if (outcome.result == "won") {
+    out["saved"] = !outcome.saveError.has_value();
+    if (outcome.saveError) out["saveError"] = *outcome.saveError;
+  }
   out["tiles"] = Grid(board, [](const game::Node* node) {
     return node != nullptr && node->tile ? static_cast<int>(node->tile->type) : 0;
   });

@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "game/board/PlayScene.h"
+#include "game/level/LevelScene.h"
 #include "game/board/StageLoader.h"
 #include "game/common/Configuration.h"
 #include "game/player/save/CoreData.h"
@@ -42,7 +43,7 @@ bool LevelFlow::LoadNextLevel() {
     engine::log::Error("the level flow could not load level " + std::to_string(loader->Stage));
     return false;
   }
-  return engine::SceneManager::LoadScene(game::kPlaySceneName);
+  return game::LoadLevelScene();
 }
 
 void LevelFlow::Start() { (void)LoadNextLevel(); }
@@ -53,9 +54,7 @@ void RegisterMapStandIn() {
 }
 
 bool StartLevelFlow() {
-  if (game::StageLoader::instance == nullptr) {
-    engine::GameObject::Create("StageLoader")->AddComponent<game::StageLoader>();
-  }
+  if (game::StageLoader::instance == nullptr) return false;
   return LevelFlow::LoadNextLevel();
 }
 

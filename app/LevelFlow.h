@@ -26,7 +26,7 @@ class LevelFlow final : public engine::Component {
 void RegisterMapStandIn();
 
 // Loads the first level of the window game. Needs the persistent runtime
-// (Configuration, CoreData); creates the level loader when there is none. False when no
+// and the level loader (EnsureLevelRuntime). False when there is no loader or no
 // level could be loaded.
 bool StartLevelFlow();
 

@@ -26,20 +26,22 @@ int RunPlayCommand(const CommandLine& options, std::ostream& out) {
     }
     actions = std::move(std::get<std::vector<PlayAction>>(parsed));
   }
-  auto opened = PlaySession::Open(options);
-  if (auto* error = std::get_if<PlayError>(&opened)) {
+  auto opened = OpenCommandLineLevel(options);
+  if (auto* error = std::get_if<game::LevelOpenError>(&opened)) {
     Print({{"error", error->message}}, options.json, out);
     return error->exitStatus;
   }
-  const auto& session = std::get<std::unique_ptr<PlaySession>>(opened);
+  game::HeadlessLevel& level = *std::get<std::unique_ptr<game::HeadlessLevel>>(opened);
   PlayOutcome outcome;
-  if (options.actions) outcome = RunActions(*session, actions);
-  if (session->board() == nullptr) {
+  if (options.actions) outcome = RunActions(level, actions);
+  const game::itemGrid* board = level.session().board();
+  if (board == nullptr) {
     Print({{"error", "the board scene was left while playing the actions"}}, options.json, out);
     return 1;
   }
-  Print(BoardSnapshotJson(*session->board(), session->stage(), outcome), options.json, out);
-  return 0;
+  Print(BoardSnapshotJson(*board, level.stage(), outcome), options.json, out);
+  // A result that could not be saved is a failure of the command, said in the JSON too.
+  return outcome.saveError ? 1 : 0;
 }
 
 }  // namespace app

@@ -6,6 +6,7 @@
 #include "app/LevelFlow.h"
 #include "engine/scene/SceneManager.h"
 #include "game/board/PlayScene.h"
+#include "game/level/LevelScene.h"
 #include "game/player/display/PopupTemplates.h"
 #include "game/player/display/PlayerTemplates.h"
 
@@ -14,7 +15,7 @@ namespace app {
 void RegisterScenes(const SceneServices& services) {
   engine::SceneManager::ClearRegistrations();
   engine::SceneManager::Register(std::string(kDemoSceneName), [services] { BuildDemoScene(services); });
-  game::RegisterPlayScene();
+  game::RegisterLevelScene();
   game::RegisterPlayerTemplates();
   RegisterMapStandIn();
 }

@@ -1,12 +1,34 @@
 #pragma once
 
 #include <algorithm>
+#include <memory>
+#include <string>
+#include <variant>
 
+#include <benchmark/benchmark.h>
+
+#include "engine/time/Time.h"
 #include "game/board/Node.h"
 #include "game/board/itemGrid.h"
+#include "game/level/HeadlessLevel.h"
 #include "game/pieces/Item.h"
 
 namespace benchbot {
+
+// The whole level scene (board, top bar, target panel, popups, sound) over a level
+// file, opened headlessly through the level session; null after reporting the error.
+inline std::unique_ptr<game::HeadlessLevel> OpenLevel(const std::string& levelFile, unsigned long long seed,
+                                                      benchmark::State& state) {
+  game::LevelRequest request;
+  request.levelFile = levelFile;
+  request.seed = seed;
+  auto opened = game::HeadlessLevel::Open(request);
+  if (auto* error = std::get_if<game::LevelOpenError>(&opened)) {
+    state.SkipWithError(error->message.c_str());
+    return nullptr;
+  }
+  return std::move(std::get<std::unique_ptr<game::HeadlessLevel>>(opened));
+}
 
 // The simple bot of the benchmarks: the cell of the first member of the largest group on
 // the board. False when the board has no group.
@@ -19,6 +41,45 @@ inline bool TouchLargestGroup(game::itemGrid& board, int& row, int& column) {
   row = cell->i;
   column = cell->j;
   return true;
+}
+
+// A special piece if there is one, else the first member of the largest group.
+inline bool ChooseTouch(game::itemGrid& board, int& row, int& column) {
+  for (const game::Node* node : board.nodes) {
+    const game::Item* piece = node->item.get();
+    if (piece != nullptr && !piece->destroying &&
+        (piece->type == game::ITEM_TYPE::ITEM_COLORCONE || game::Item::IsBreaker(piece->type))) {
+      row = node->i;
+      column = node->j;
+      return true;
+    }
+  }
+  return TouchLargestGroup(board, row, column);
+}
+
+// Plays the level to its end (or `limitSeconds` of game time) with `choose`, through the
+// session's typed touches. Returns the moves taken.
+template <typename Choose>
+int PlayToTheEnd(game::HeadlessLevel& level, double limitSeconds, Choose&& choose) {
+  const double limit = engine::Time::time() + limitSeconds;
+  int moves = 0;
+  while (level.session().Outcome().result == game::LevelResult::Playing && engine::Time::time() < limit) {
+    if (!level.WaitForTouch(limit - engine::Time::time())) break;
+    game::itemGrid* board = level.session().board();
+    int row = 0;
+    int column = 0;
+    if (board == nullptr || level.session().Outcome().result != game::LevelResult::Playing ||
+        !choose(*board, row, column)) {
+      break;
+    }
+    if (level.session().Play(game::Touch{row, column}).accepted()) {
+      ++moves;
+    } else {
+      level.StepFrames(1);
+    }
+  }
+  while (!level.session().Settled() && engine::Time::time() < limit) level.StepFrames(1);
+  return moves;
 }
 
 }  // namespace benchbot

@@ -1,23 +1,10 @@
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
-#include <memory>
 #include <string>
-#include <variant>
 
 #include "bench/BenchBot.h"
-#include "app/CommandLine.h"
-#include "app/PlayActions.h"
-#include "app/PlaySession.h"
-#include "engine/core/Engine.h"
-#include "engine/input/Input.h"
-#include "engine/input/InputFeed.h"
-#include "engine/render/Camera.h"
 #include "engine/time/Time.h"
-#include "game/board/Node.h"
-#include "game/board/itemGrid.h"
-#include "game/pieces/Item.h"
 
 namespace {
 
@@ -37,39 +24,22 @@ void BM_LevelWonThroughThePlayOut(benchmark::State& state) {
   unsigned long long seed = 5;
   for (auto _ : state) {
     state.PauseTiming();
-    app::CommandLine options;
-    options.command = app::CommandLine::Command::Play;
-    options.levelFile = kEasyLevel;
-    options.seed = seed++;
-    auto opened = app::PlaySession::Open(options);
-    if (auto* error = std::get_if<app::PlayError>(&opened)) {
-      state.SkipWithError(error->message.c_str());
-      return;
-    }
-    auto session = std::move(std::get<std::unique_ptr<app::PlaySession>>(opened));
-    engine::InputFeed feed;
-    session->engine().SetInput(&feed);
+    auto level = benchbot::OpenLevel(kEasyLevel, seed++, state);
+    if (!level) return;
     state.ResumeTiming();
     const auto start = Clock::now();
     const double simStart = engine::Time::time();
-    const double limit = simStart + 600.0;
-    while (app::LevelResult(*session->board()) == "playing" && engine::Time::time() < limit) {
-      game::itemGrid& board = *session->board();
-      int row = 0;
-      int column = 0;
-      if (app::BoardAcceptsTouch(board) && benchbot::TouchLargestGroup(board, row, column)) {
-        engine::Input::InjectTap(app::CellScreenPoint(board, row, column));
-        session->StepFrames(2);
-      } else {
-        session->StepFrames(1);
-      }
+    (void)benchbot::PlayToTheEnd(*level, 600.0, benchbot::TouchLargestGroup);
+    // The play-out ends in the win; wait for the rules to decide it.
+    const double limit = engine::Time::time() + 120.0;
+    while (level->session().Outcome().result == game::LevelResult::Playing && engine::Time::time() < limit) {
+      level->StepFrames(1);
     }
-    wins += app::LevelResult(*session->board()) == "won" ? 1 : 0;
+    wins += level->session().Outcome().result == game::LevelResult::Won ? 1 : 0;
     simulated += engine::Time::time() - simStart;
     wall += std::chrono::duration<double>(Clock::now() - start).count();
     state.PauseTiming();
-    session->engine().SetInput(nullptr);
-    session.reset();
+    level.reset();
     state.ResumeTiming();
   }
   state.counters["wins"] = wins;

@@ -8,13 +8,6 @@
 #include <vector>
 
 #include "bench/BenchBot.h"
-#include "app/CommandLine.h"
-#include "app/PlayActions.h"
-#include "app/PlaySession.h"
-#include "engine/core/Engine.h"
-#include "engine/input/Input.h"
-#include "engine/input/InputFeed.h"
-#include "engine/render/Camera.h"
 #include "engine/time/Time.h"
 #include "game/board/Node.h"
 #include "game/board/itemGrid.h"
@@ -26,31 +19,6 @@ namespace {
 const std::string kFullBoard = std::string(VANTARO_SOURCE_RESOURCES) + "/../tests/fixtures/levels/turn/full_9x9.json";
 
 using Clock = std::chrono::steady_clock;
-
-std::unique_ptr<app::PlaySession> OpenBoard(unsigned long long seed, benchmark::State& state) {
-  app::CommandLine options;
-  options.command = app::CommandLine::Command::Play;
-  options.levelFile = kFullBoard;
-  options.seed = seed;
-  auto opened = app::PlaySession::Open(options);
-  if (auto* error = std::get_if<app::PlayError>(&opened)) {
-    state.SkipWithError(error->message.c_str());
-    return nullptr;
-  }
-  return std::move(std::get<std::unique_ptr<app::PlaySession>>(opened));
-}
-
-void StepUntilTouchable(app::PlaySession& session) {
-  const double limit = engine::Time::time() + 60.0;
-  while (!app::BoardAcceptsTouch(*session.board()) && app::LevelResult(*session.board()) == "playing" &&
-         engine::Time::time() < limit) {
-    session.StepFrames(1);
-  }
-}
-
-void Tap(app::PlaySession& session, int row, int column) {
-  engine::Input::InjectTap(app::CellScreenPoint(*session.board(), row, column));
-}
 
 bool Busy(const game::itemGrid& board) {
   return board.destroyingItems > 0 || board.droppingItems > 0 || board.flyingItems > 0 || board.lockSwap ||
@@ -64,23 +32,22 @@ void BM_FrameDuringColourConeWipe(benchmark::State& state) {
   unsigned long long seed = 1;
   for (auto _ : state) {
     state.PauseTiming();
-    auto session = OpenBoard(seed++, state);
-    if (!session) return;
-    engine::InputFeed feed;
-    session->engine().SetInput(&feed);
-    StepUntilTouchable(*session);
-    Tap(*session, 4, 3);
+    auto level = benchbot::OpenLevel(kFullBoard, seed++, state);
+    if (!level) return;
+    if (!level->Play(game::Touch{4, 3}).accepted()) {
+      state.SkipWithError("the colour cone was not taken");
+      return;
+    }
     state.ResumeTiming();
     int quietFrames = 0;
     for (int frame = 0; frame < 60 * 30 && quietFrames < 30; ++frame) {
       const auto start = Clock::now();
-      session->StepFrames(1);
+      level->StepFrames(1);
       frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-      quietFrames = Busy(*session->board()) ? 0 : quietFrames + 1;
+      quietFrames = Busy(*level->session().board()) ? 0 : quietFrames + 1;
     }
     state.PauseTiming();
-    session->engine().SetInput(nullptr);
-    session.reset();
+    level.reset();
     state.ResumeTiming();
   }
   if (frameMs.empty()) return;
@@ -92,21 +59,6 @@ void BM_FrameDuringColourConeWipe(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameDuringColourConeWipe)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The touch a simple bot makes: a special piece if there is one, else the first member
-// of the largest group.
-bool ChooseTouch(const game::itemGrid& board, int& row, int& column) {
-  for (const game::Node* node : board.nodes) {
-    const game::Item* piece = node->item.get();
-    if (piece != nullptr && !piece->destroying &&
-        (piece->type == game::ITEM_TYPE::ITEM_COLORCONE || game::Item::IsBreaker(piece->type))) {
-      row = node->i;
-      column = node->j;
-      return true;
-    }
-  }
-  return benchbot::TouchLargestGroup(const_cast<game::itemGrid&>(board), row, column);
-}
-
 // A whole 30-move level played to its end by the bot on the simulated clock: simulated
 // seconds per wall-clock second.
 void BM_BotPlaysA30MoveLevel(benchmark::State& state) {
@@ -116,32 +68,16 @@ void BM_BotPlaysA30MoveLevel(benchmark::State& state) {
   unsigned long long seed = 11;
   for (auto _ : state) {
     state.PauseTiming();
-    auto session = OpenBoard(seed++, state);
-    if (!session) return;
-    engine::InputFeed feed;
-    session->engine().SetInput(&feed);
+    auto level = benchbot::OpenLevel(kFullBoard, seed++, state);
+    if (!level) return;
     state.ResumeTiming();
     const auto start = Clock::now();
     const double simStart = engine::Time::time();
-    const double limit = simStart + 600.0;
-    while (app::LevelResult(*session->board()) == "playing" && engine::Time::time() < limit) {
-      StepUntilTouchable(*session);
-      int row = 0;
-      int column = 0;
-      if (!app::BoardAcceptsTouch(*session->board()) || !ChooseTouch(*session->board(), row, column)) break;
-      Tap(*session, row, column);
-      session->StepFrames(2);
-      ++moves;
-    }
-    while (Busy(*session->board()) && app::LevelResult(*session->board()) == "playing" &&
-           engine::Time::time() < limit) {
-      session->StepFrames(1);
-    }
+    moves += benchbot::PlayToTheEnd(*level, 600.0, benchbot::ChooseTouch);
     simulated += engine::Time::time() - simStart;
     wall += std::chrono::duration<double>(Clock::now() - start).count();
     state.PauseTiming();
-    session->engine().SetInput(nullptr);
-    session.reset();
+    level.reset();
     state.ResumeTiming();
   }
   state.counters["moves"] = moves;

@@ -14,7 +14,7 @@
 #include "game/board/itemGrid.h"
 #include "game/common/Configuration.h"
 #include "game/pieces/Item.h"
-#include "game/player/sound/SFXManager.h"
+#include "game/board/Effects.h"
 
 namespace game {
 namespace {

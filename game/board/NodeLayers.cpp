@@ -13,7 +13,7 @@
 #include "game/board/itemGrid.h"
 #include "game/common/Configuration.h"
 #include "game/pieces/Item.h"
-#include "game/player/sound/SFXManager.h"
+#include "game/board/Effects.h"
 
 namespace game {
 namespace {
@@ -41,7 +41,7 @@ void Node::WaffleExplode() {
   Waffle* floor = waffle.get();
   Item* piece = item.get();
   if (floor == nullptr || piece == nullptr || !BreaksWaffle(*piece)) return;
-  SFXManager::instance().WaffleExplodeAudio();
+  PlaySoundCue("WaffleExplodeAudio");
   grid->CollectWaffle(floor);
   switch (floor->type) {
     case WAFFLE_TYPE::WAFFLE_3:
@@ -69,7 +69,7 @@ void Node::CageExplode() {
     if (!effect.empty()) PlaceEffect(effect, piece->transform()->position());
   }
   grid->CollectCage(lock);
-  SFXManager::instance().CageExplodeAudio();
+  PlaySoundCue("CageExplodeAudio");
   engine::Destroy(lock->gameObject());
   cage = nullptr;
 }

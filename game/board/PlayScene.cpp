@@ -10,11 +10,10 @@
 #include "game/board/GridCameraScaler.h"
 #include "game/board/GridScaler.h"
 #include "game/board/itemGrid.h"
-#include "game/player/display/PopupTemplates.h"
 
 namespace game {
 
-void BuildPlayScene() {
+void BuildBoardScene() {
   RegisterBoardTemplates();
 
   engine::GameObject* mainCamera = engine::GameObject::Create("Main Camera");
@@ -36,14 +35,8 @@ void BuildPlayScene() {
   gridCamera->AddComponent<GridCameraScaler>();
 
   engine::GameObject* board = engine::GameObject::Create("Board");
-  auto* controller = board->AddComponent<itemGrid>();
+  board->AddComponent<itemGrid>();
   board->AddComponent<GridScaler>();
-
-  // The top bar, the target panel (whose icons the collected pieces fly to) and the
-  // settings button, on the canvas the popups open on.
-  BuildPlayHud(controller);
 }
-
-void RegisterPlayScene() { engine::SceneManager::Register(std::string(kPlaySceneName), &BuildPlayScene); }
 
 }  // namespace game

@@ -7,21 +7,22 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "game/board/Effects.h"
+#include "game/board/LevelEvents.h"
 #include "game/common/GameEnums.h"
 
 namespace game {
 
 class Node;
 class Item;
-class UITop;
-class UITarget;
-class PopupOpener;
 class Waffle;
 class Cage;
 
 // The board controller of a level scene (on the object named "Board"): it builds the
-// board, gates the input, runs the resolution routines and decides the end of a move.
-// Reached through `instance` while a level scene is loaded.
+// board, decides whether a move is taken, runs the resolution routines and decides the
+// end of a move and of the level. It owns the level's state and outcome and tells the
+// presentation what happened through level events (Effects.h); it holds no pointer to
+// any screen. Callers drive it through a LevelSession; `instance` is for the pieces.
 class itemGrid : public engine::Component {
  public:
   static itemGrid* instance;
@@ -50,21 +51,28 @@ class itemGrid : public engine::Component {
   engine::Ref<Item> touchedItem;
   engine::Ref<Item> swappedItem;
   engine::Ref<engine::GameObject> target1, target2, target3, target4;
-  UITarget* uiTarget = nullptr;  // the target panel (UITarget)
-  UITop* uiTop = nullptr;        // the top bar (UITop)
-  PopupOpener* targetPopup = nullptr;
-  PopupOpener* completedPopup = nullptr;
-  PopupOpener* winPopup = nullptr;
-  PopupOpener* losePopup = nullptr;
-  PopupOpener* noMatchesPopup = nullptr;
-  PopupOpener* plus5MovesPopup = nullptr;
-  PopupOpener* amazingPopup = nullptr;
-  PopupOpener* excellentPopup = nullptr;
-  PopupOpener* greatPopup = nullptr;
   int checkHintCall = 0;
   int showHintCall = 0;
   std::vector<engine::Ref<Item>> hintItems;
   engine::Vec3 firstNodePosition;
+
+  // Moves and the outcome: the one place that decides whether a touch is taken.
+  // Refuses when the level has ended, no moves are left, the board is busy or locked, or
+  // a popup swallows touches; nothing otherwise.
+  [[nodiscard]] std::optional<MoveRefusal> TouchRefusal() const;
+  // Decides and, when taken, starts the move at once (the resolution then runs on the
+  // board's routines). Does not check for screen elements over the cell: the caller
+  // that maps a screen point to the cell does.
+  MoveResult ApplyTouch(const Touch& touch);
+  // One move fewer; `byPlayer` for a player's touch, false for the pre-win play-out.
+  void SpendMove(bool byPlayer);
+  // No piece is resolving, falling or flying, the input is open (or the level ended).
+  [[nodiscard]] bool Settled() const;
+  [[nodiscard]] const LevelOutcome& Outcome() const noexcept { return outcome_; }
+  // The level is lost: the outcome is set, LevelEnded delivered, the lose popup asked for.
+  void LoseLevel();
+  // Asks the presentation for a popup.
+  void RequestPopup(LevelPopup popup);
 
   // Grid geometry and lookups.
   [[nodiscard]] Node* GetNode(int row, int column) const;
@@ -133,7 +141,7 @@ class itemGrid : public engine::Component {
   bool GenerateGingerbread();
   [[nodiscard]] Item* GetUpperItem(const Node* node) const;
   void ShowInspiringPopup();
-  engine::Routine InspiringPopup(PopupOpener* opener, int index);
+  engine::Routine InspiringPopup(int index);
   engine::Routine PreWinAutoPlay();
   void SaveLevelInfo();
   [[nodiscard]] std::vector<Item*> GetRandomItems(int number) const;
@@ -166,9 +174,15 @@ class itemGrid : public engine::Component {
 
  protected:
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void Start() override;
   void Update() override;
   void OnDestroy() override;
+
+ private:
+  LevelOutcome outcome_;
+  PooledEffectsPresenter effects_;
 };
 
 }  // namespace game

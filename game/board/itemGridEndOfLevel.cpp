@@ -20,12 +20,7 @@
 #include "game/board/StageLoader.h"
 #include "game/board/itemGrid.h"
 #include "game/common/Configuration.h"
-#include "game/host/GoogleSdkRuntime.h"
 #include "game/pieces/Item.h"
-#include "game/player/save/CoreData.h"
-#include "game/player/display/PopupOpener.h"
-#include "game/player/sound/SFXManager.h"
-#include "game/player/display/UITop.h"
 
 namespace game {
 namespace {
@@ -41,10 +36,10 @@ bool IsSpecial(const Item& piece) {
   return Item::IsBreaker(piece.type) || piece.type == ITEM_TYPE::ITEM_COLORCONE;
 }
 
-// Where the autoplay's stars start: the top bar's moves text, else the top middle of
-// the screen.
-engine::Vec3 StarStart(const itemGrid& board) {
-  if (board.uiTop != nullptr && board.uiTop->movesText != nullptr) return board.uiTop->MovesWorldPosition();
+// Where the autoplay's stars start: the moves label of the screen, else the top middle
+// of the view.
+engine::Vec3 StarStart() {
+  if (const auto label = AskMovesLabelWorldPosition()) return *label;
   const engine::Camera* camera = engine::Camera::main();
   const float top = camera != nullptr ? camera->orthographicSize : 5.0f;
   const engine::Vec3 cameraPosition = camera != nullptr ? camera->transform()->position() : engine::Vec3::Zero();
@@ -66,25 +61,24 @@ engine::GameObject* MakeStar(engine::Vec3 position) {
 }  // namespace
 
 void itemGrid::ShowInspiringPopup() {
-  SFXManager& sound = SFXManager::instance();
   const int index = engine::Random::Range(0, 3);
-  PopupOpener* opener = nullptr;
   switch (index) {
-    case 0: opener = amazingPopup; sound.amazingAudio(); break;
-    case 1: opener = excellentPopup; sound.exellentAudio(); break;
-    default: opener = greatPopup; sound.greatAudio(); break;
+    case 0: PlaySoundCue("amazingAudio"); break;
+    case 1: PlaySoundCue("exellentAudio"); break;
+    default: PlaySoundCue("greatAudio"); break;
   }
-  StartRoutine(InspiringPopup(opener, index), "InspiringPopup");
+  StartRoutine(InspiringPopup(index), "InspiringPopup");
 }
 
-engine::Routine itemGrid::InspiringPopup(PopupOpener* opener, int index) {
+engine::Routine itemGrid::InspiringPopup(int index) {
+  static constexpr LevelPopup kPopups[3] = {LevelPopup::Amazing, LevelPopup::Excellent, LevelPopup::Great};
   static constexpr const char* kNames[3] = {"AmazingPopup(Clone)", "ExcellentPopup(Clone)", "GreatPopup(Clone)"};
   if (showingInspiringPopup) {
     co_await engine::NextFrame();
   } else {
     showingInspiringPopup = true;
   }
-  if (opener != nullptr) opener->OpenPopup();
+  if (index >= 0 && index < 3) RequestPopup(kPopups[index]);
   co_await engine::WaitForSeconds(1.0f);
   if (index >= 0 && index < 3) ClosePopupNamed(kNames[index]);
   co_await engine::WaitForSeconds(1.0f);
@@ -97,8 +91,8 @@ engine::Routine itemGrid::PreWinAutoPlay() {
   state = GAME_STATE::OPENING_POPUP;
   co_await engine::WaitForSeconds(0.5f);
 
-  if (completedPopup != nullptr) completedPopup->OpenPopup();
-  SFXManager::instance().PopupCompletedAudio();
+  RequestPopup(LevelPopup::Completed);
+  PlaySoundCue("PopupCompletedAudio");
   co_await engine::WaitForSeconds(1.0f);
   ClosePopupNamed("CompletedPopup(Clone)");
   co_await engine::WaitForSeconds(0.5f);
@@ -111,9 +105,8 @@ engine::Routine itemGrid::PreWinAutoPlay() {
     if (piece == nullptr) continue;
     piece->SetRandomNextType();
     piece->nextSound = false;
-    --moveLeft;
-    if (uiTop != nullptr) uiTop->DecreaseMoves(false);
-    engine::Ref<engine::GameObject> star = MakeStar(StarStart(*this));
+    SpendMove(false);
+    engine::Ref<engine::GameObject> star = MakeStar(StarStart());
     const engine::Vec3 from = star ? star->transform()->position() : engine::Vec3::Zero();
     const double start = engine::Time::time();
     while (true) {
@@ -160,8 +153,8 @@ engine::Routine itemGrid::PreWinAutoPlay() {
 
   state = GAME_STATE::OPENING_POPUP;
   SaveLevelInfo();
-  SFXManager::instance().PopupWinAudio();
-  if (winPopup != nullptr) winPopup->OpenPopup();
+  PlaySoundCue("PopupWinAudio");
+  RequestPopup(LevelPopup::Win);
 }
 
 void itemGrid::SaveLevelInfo() {
@@ -170,34 +163,9 @@ void itemGrid::SaveLevelInfo() {
   star = score < level->score_Star_1 ? 0 : score < level->score_Star_2 ? 1 : score < level->score_Star_3 ? 2 : 3;
   engine::log::Info("Level " + std::to_string(level->Stage) + " finished with score " + std::to_string(score) +
                     " and " + std::to_string(star) + " stars");
-  CoreData* data = CoreData::instance;
-  if (data == nullptr) {
-    engine::log::Error("Level " + std::to_string(level->Stage) + " result not saved: no player data");
-    return;
-  }
-  const Configuration* config = Configuration::instance;
-  const int maxLevel = config != nullptr ? config->maxLevel : 0;
-  try {
-    data->SaveLevelStatistics(level->Stage, score, star);
-    const int opened = data->GetOpendedLevel();
-    if (opened == level->Stage && opened < maxLevel) data->SaveOpendedLevel(opened + 1);
-  } catch (const std::exception& error) {
-    engine::log::Error("Level " + std::to_string(level->Stage) + " statistics not saved: " + error.what());
-  }
-  GoogleSdkRuntime::SaveCloudSaveNow("level_completed");
-  int bonus = 0;
-  if (config != nullptr) {
-    bonus = star == 1 ? config->bonus1Star : star == 2 ? config->bonus2Star : star == 3 ? config->bonus3Star : 0;
-  }
-  if (bonus > 0) {
-    try {
-      data->SavePlayerCoin(data->GetPlayerCoin() + bonus);
-    } catch (const std::exception& error) {
-      engine::log::Error("Level " + std::to_string(level->Stage) + " bonus of " + std::to_string(bonus) +
-                         " coins not saved: " + error.what());
-    }
-  }
-  GoogleSdkRuntime::SaveCloudSaveNow("finish_reward_claimed");
+  // The result is the board's; the save listens to LevelEnded and writes it.
+  outcome_ = {LevelResult::Won, star, score, level->Stage};
+  EmitLevelEvent(LevelEnded{outcome_});
 }
 
 std::vector<Item*> itemGrid::GetRandomItems(int number) const {

@@ -14,8 +14,6 @@
 #include "game/board/itemGrid.h"
 #include "game/common/Configuration.h"
 #include "game/pieces/Item.h"
-#include "game/player/display/PopupOpener.h"
-#include "game/player/sound/SFXManager.h"
 
 namespace game {
 namespace {
@@ -35,15 +33,6 @@ bool IsMovablePiece(const Node* cell) {
 
 bool FiresOnTouch(const Item& piece) {
   return Item::IsBreaker(piece.type) || piece.type == ITEM_TYPE::ITEM_COLORCONE;
-}
-
-PopupOpener* EnsureOpener(itemGrid& board, PopupOpener*& opener, const char* name) {
-  if (opener == nullptr) {
-    engine::GameObject* holder = engine::GameObject::Create(std::string(name) + " Opener", board.gameObject());
-    opener = holder->AddComponent<PopupOpener>();
-    opener->popupTemplate = std::string("Prefabs/Play/Popups/") + name;
-  }
-  return opener;
 }
 
 // Colours (1..6) the level's weighted draw can give.
@@ -97,8 +86,8 @@ engine::Routine itemGrid::CheckHint() {
   }
   state = GAME_STATE::NO_MATCHES_REGENERATING;
   lockSwap = true;
-  SFXManager::instance().PopupNoMatchesAudio();
-  EnsureOpener(*this, noMatchesPopup, "NoMatchesdPopup")->OpenPopup();
+  PlaySoundCue("PopupNoMatchesAudio");
+  RequestPopup(LevelPopup::NoMatches);
   co_await engine::WaitForSeconds(1.0f);
   if (engine::GameObject* popup = engine::GameObject::Find(kNoMatchesPopupName)) engine::Destroy(popup);
   co_await engine::WaitForSeconds(0.5f);
@@ -127,9 +116,7 @@ engine::Routine itemGrid::CheckHint() {
     // Nothing on the board can ever be touched as a move: the level is lost as when the
     // moves run out.
     hintItems.clear();
-    state = GAME_STATE::OPENING_POPUP;
-    EnsureOpener(*this, losePopup, "LosePopup")->OpenPopup();
-    SFXManager::instance().PopupLoseAudio();
+    LoseLevel();
     lockSwap = false;
     --checkHintCall;
     co_return;

@@ -21,9 +21,7 @@
 #include "game/board/itemGrid.h"
 #include "game/common/Configuration.h"
 #include "game/pieces/Item.h"
-#include "game/player/sound/SFXManager.h"
-#include "game/player/display/UITarget.h"
-#include "game/player/display/UITop.h"
+#include "game/board/Effects.h"
 
 namespace game {
 namespace {
@@ -246,8 +244,8 @@ engine::Routine itemGrid::CollectItemAnim(engine::GameObject* flyingObject, int 
     if (s >= kFlightEnd) break;
     co_await engine::NextFixedStep();
   }
-  SFXManager::instance().CollectTargetAudio();
-  if (uiTarget != nullptr && order >= 1 && order <= 4) uiTarget->UpdateTargetAmount(order);
+  PlaySoundCue("CollectTargetAudio");
+  if (order >= 1 && order <= 4) EmitLevelEvent(TargetCounted{order});
   engine::Destroy(flying.get());
   --flyingItems;
 }
@@ -259,12 +257,8 @@ void itemGrid::AddScore(int points) {
   for (const TargetSlot& slot : Targets(*this)) {
     if (slot.type != TARGET_TYPE::SCORE) continue;
     *slot.left = std::max(0, slot.amount - score);
-    if (uiTarget != nullptr) uiTarget->UpdateTargetAmount(slot.order);
   }
-  if (uiTop != nullptr) {
-    uiTop->UpdateProgressBar(score);
-    uiTop->UpdateScoreAmount(score);
-  }
+  EmitLevelEvent(ScoreChanged{score});
 }
 
 bool itemGrid::GenerateGingerbread() {

@@ -19,8 +19,6 @@
 #include "game/board/itemGrid.h"
 #include "game/common/Configuration.h"
 #include "game/pieces/Item.h"
-#include "game/player/display/PopupOpener.h"
-#include "game/player/sound/SFXManager.h"
 
 namespace game {
 namespace {
@@ -58,19 +56,6 @@ int CountPieces(const itemGrid& board, bool (*matches)(const Item&)) {
   return count;
 }
 
-PopupOpener* EnsureOpener(itemGrid& board, PopupOpener*& opener, const char* name) {
-  if (opener == nullptr) {
-    engine::GameObject* holder = engine::GameObject::Create(std::string(name) + " Opener", board.gameObject());
-    opener = holder->AddComponent<PopupOpener>();
-    opener->popupTemplate = std::string("Prefabs/Play/Popups/") + name;
-  }
-  return opener;
-}
-
-void OpenPopup(PopupOpener* opener) {
-  if (opener != nullptr) opener->OpenPopup();
-}
-
 void ClosePopupNamed(const char* name) {
   if (engine::GameObject* popup = engine::GameObject::Find(name)) engine::Destroy(popup);
 }
@@ -91,31 +76,61 @@ Item* PieceUnderPointer(engine::Vec2 screenPoint, engine::Vec3& worldPoint) {
 }  // namespace
 
 void itemGrid::Update() {
-  if (state != GAME_STATE::WAITING_USER_SWAP || lockSwap || moveLeft <= 0) return;
-  if (Configuration::instance != nullptr && Configuration::instance->touchIsSwallowed) return;
-  const bool pressed = engine::Input::GetMouseButtonDown(0);
-  const bool released = engine::Input::GetMouseButtonUp(0);
-  if (!pressed && !released) return;
+  if (TouchRefusal().has_value()) return;
+  if (!engine::Input::GetMouseButtonDown(0)) return;
   if (engine::Input::IsPointerOverUI()) return;
-  const engine::Vec2 screenPoint = engine::Input::mousePosition();
-  // An armed booster takes the pressed piece through the booster handling, which is
-  // not part of the board yet; until then a press with a booster armed does nothing.
-  if (booster != BOOSTER_TYPE::NONE) return;
-
   engine::Vec3 worldPoint;
-  Item* piece = PieceUnderPointer(screenPoint, worldPoint);
-  if (piece == nullptr) return;
-  if (pressed) {
-    piece->drag = true;
-    piece->mousePostion = worldPoint;
-    piece->deltaPosition = engine::Vec3::Zero();
-    movingGingerbread = false;
-    generatingGingerbread = false;
-    skipGenerateGingerbread = false;
-  } else {
-    piece->drag = false;
-  }
+  Item* piece = PieceUnderPointer(engine::Input::mousePosition(), worldPoint);
+  if (piece == nullptr || !piece->node) return;
+  (void)ApplyTouch({piece->node->i, piece->node->j});
 }
+
+std::optional<MoveRefusal> itemGrid::TouchRefusal() const {
+  if (outcome_.result != LevelResult::Playing) return MoveRefusal::LevelEnded;
+  if (moveLeft <= 0) return MoveRefusal::NoMovesLeft;
+  if (state != GAME_STATE::WAITING_USER_SWAP) return MoveRefusal::BoardBusy;
+  if (lockSwap) return MoveRefusal::Locked;
+  if (Configuration::instance != nullptr && Configuration::instance->touchIsSwallowed) return MoveRefusal::OverUi;
+  // An armed booster takes the pressed piece through the booster handling, which is
+  // not part of the board yet; until then the board does not take touches with one.
+  if (booster != BOOSTER_TYPE::NONE) return MoveRefusal::BoardBusy;
+  return std::nullopt;
+}
+
+MoveResult itemGrid::ApplyTouch(const Touch& touch) {
+  if (const auto refusal = TouchRefusal()) return MoveResult::Refused(*refusal);
+  Node* cell = GetNode(touch.row, touch.column);
+  Item* piece = cell != nullptr ? cell->item.get() : nullptr;
+  if (piece == nullptr || piece->destroying) return MoveResult::Refused(MoveRefusal::NoPiece);
+  piece->drag = true;
+  piece->mousePostion = transform()->TransformPoint(NodeLocalPosition(touch.row, touch.column));
+  piece->deltaPosition = engine::Vec3::Zero();
+  movingGingerbread = false;
+  generatingGingerbread = false;
+  skipGenerateGingerbread = false;
+  const bool taken = piece->getNeighbor();
+  return taken ? MoveResult::Accepted() : MoveResult::Refused(MoveRefusal::NoGroup);
+}
+
+void itemGrid::SpendMove(bool byPlayer) {
+  if (moveLeft > 0) --moveLeft;
+  EmitLevelEvent(MovesChanged{moveLeft, true, byPlayer});
+}
+
+bool itemGrid::Settled() const {
+  return destroyingItems == 0 && droppingItems == 0 && flyingItems == 0 && !lockSwap &&
+         (state == GAME_STATE::WAITING_USER_SWAP || outcome_.result != LevelResult::Playing);
+}
+
+void itemGrid::LoseLevel() {
+  state = GAME_STATE::OPENING_POPUP;
+  outcome_ = {LevelResult::Lost, 0, score, StageLoader::instance != nullptr ? StageLoader::instance->Stage : 0};
+  EmitLevelEvent(LevelEnded{outcome_});
+  RequestPopup(LevelPopup::Lose);
+  PlaySoundCue("PopupLoseAudio");
+}
+
+void itemGrid::RequestPopup(LevelPopup popup) { EmitLevelEvent(PopupRequested{popup}); }
 
 void itemGrid::FindMatches() { StartRoutine(DestroyMatches(), "DestroyMatches"); }
 
@@ -157,19 +172,16 @@ engine::Routine itemGrid::DestroyMatches() {
   }
   if (state == GAME_STATE::WAITING_USER_SWAP) {
     if (moveLeft == 0) {
-      state = GAME_STATE::OPENING_POPUP;
       if (AllTargetsDone(*this)) {
+        state = GAME_STATE::OPENING_POPUP;
         SaveLevelInfo();
-        OpenPopup(EnsureOpener(*this, winPopup, "WinPopup"));
-        SFXManager::instance().PopupWinAudio();
+        RequestPopup(LevelPopup::Win);
+        PlaySoundCue("PopupWinAudio");
       } else {
-        OpenPopup(EnsureOpener(*this, losePopup, "LosePopup"));
-        SFXManager::instance().PopupLoseAudio();
+        LoseLevel();
       }
     } else if (moveLeft >= 1) {
       if (AllTargetsDone(*this)) {
-        EnsureOpener(*this, winPopup, "WinPopup");
-        EnsureOpener(*this, completedPopup, "CompletedPopup");
         StartRoutine(PreWinAutoPlay(), "PreWinAutoPlay");
       } else {
         co_await engine::WaitForSeconds(ConfiguredSwapTime());
@@ -188,9 +200,6 @@ engine::Routine itemGrid::DestroyMatches() {
   const int encouraging = Configuration::instance != nullptr ? Configuration::instance->encouragingPopup : 0;
   if (dropTime >= encouraging && state == GAME_STATE::WAITING_USER_SWAP && !showingInspiringPopup &&
       combinations >= 4) {
-    EnsureOpener(*this, amazingPopup, "AmazingPopup");
-    EnsureOpener(*this, excellentPopup, "ExcellentPopup");
-    EnsureOpener(*this, greatPopup, "GreatPopup");
     ShowInspiringPopup();
   }
   // 10. Unlock the input.
@@ -369,8 +378,8 @@ bool itemGrid::CheckGenerateMarshmallow() const {
 engine::Routine itemGrid::StartTargetPopup() {
   state = GAME_STATE::OPENING_POPUP;
   co_await engine::WaitForSeconds(0.5f);
-  SFXManager::instance().PlaySingleSound("Target");
-  OpenPopup(EnsureOpener(*this, targetPopup, "Target"));
+  PlaySoundCue("Target");
+  RequestPopup(LevelPopup::Target);
   co_await engine::WaitForSeconds(1.0f);
   ClosePopupNamed("Target(Clone)");
   co_await engine::WaitForSeconds(0.5f);
@@ -383,7 +392,7 @@ engine::Routine itemGrid::StartTargetPopup() {
 
 engine::Routine itemGrid::Plus5MovesPopup() {
   if (Configuration::instance != nullptr) Configuration::instance->beginFiveMoves = false;
-  OpenPopup(EnsureOpener(*this, plus5MovesPopup, "Plus5MovesPopup"));
+  RequestPopup(LevelPopup::Plus5Moves);
   co_await engine::WaitForSeconds(1.0f);
   ClosePopupNamed("Plus5MovesPopup(Clone)");
 }

@@ -72,9 +72,10 @@ class Item : public engine::Component {
 
   // Touch.
   void checkNeighbor();
-  void getNeighbor();
+  // Resolves the touch of this piece; true when it was taken as a move.
+  bool getNeighbor();
   void OnStartSwap();
-  void OnCompleteSwap();
+  bool OnCompleteSwap();
   void Reset();
 
   // Fall.

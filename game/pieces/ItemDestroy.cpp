@@ -16,7 +16,7 @@
 #include "game/board/itemGrid.h"
 #include "game/common/Configuration.h"
 #include "game/pieces/Item.h"
-#include "game/player/sound/SFXManager.h"
+#include "game/board/Effects.h"
 
 namespace game {
 namespace {
@@ -147,10 +147,9 @@ void Item::OnCompleteDestroy() {
   Node* cell = node.get();
   if (next != ITEM_TYPE::NONE) {
     if (nextSound) {
-      SFXManager& sound = SFXManager::instance();
-      if (IsXBreaker(next) || IsBombBreaker(next)) sound.BombBreakerAudio();
-      else if (IsColRow(next)) sound.ColRowBreakerAudio();
-      else if (next == ITEM_TYPE::ITEM_COLORCONE) sound.RainbowAudio();
+      if (IsXBreaker(next) || IsBombBreaker(next)) PlaySoundCue("BombBreakerAudio");
+      else if (IsColRow(next)) PlaySoundCue("ColRowBreakerAudio");
+      else if (next == ITEM_TYPE::ITEM_COLORCONE) PlaySoundCue("RainbowAudio");
     }
     if (cell != nullptr) cell->GenerateItem(next);
   } else if (IsChocolate() && type != ITEM_TYPE::MINE_1_LAYER) {
@@ -176,39 +175,39 @@ engine::Routine Item::ResetDestroying() {
 }
 
 void Item::CookieExplosion() {
-  SFXManager::instance().CookieCrushAudio();
+  PlaySoundCue("CookieCrushAudio");
   if (IsCookie()) Place(BoxExplosion(color), transform()->position());
 }
 
 void Item::GingerbreadExplosion() {
-  SFXManager::instance().GingerbreadExplodeAudio();
+  PlaySoundCue("GingerbreadExplodeAudio");
   if (IsGingerbread()) Place(BoxExplosion(color), transform()->position());
 }
 
 void Item::MarshmallowExplosion() {
-  SFXManager::instance().MarshmallowExplodeAudio();
+  PlaySoundCue("MarshmallowExplodeAudio");
   if (IsMarshmallow()) Place(Configuration::BreakableExplosion(), transform()->position());
 }
 
 void Item::ChocolateExplosion() {
-  SFXManager::instance().ChocolateExplodeAudio();
+  PlaySoundCue("ChocolateExplodeAudio");
   if (IsChocolate()) Place(Configuration::MineExplosion(), transform()->position());
 }
 
 void Item::RockCandyExplosion() {
-  SFXManager::instance().RockCandyExplodeAudio();
+  PlaySoundCue("RockCandyExplodeAudio");
   if (IsRockCandy()) Place(BoxExplosion(color), transform()->position());
 }
 
-void Item::CollectibleExplosion() { SFXManager::instance().CollectibleExplodeAudio(); }
+void Item::CollectibleExplosion() { PlaySoundCue("CollectibleExplodeAudio"); }
 
 void Item::RainbowExplosion() {
-  SFXManager::instance().RainbowExplodeAudio();
+  PlaySoundCue("RainbowExplodeAudio");
   if (type == ITEM_TYPE::ITEM_COLORCONE) Place(Configuration::RainbowExplosion(), transform()->position());
 }
 
 void Item::BombBreakerExplosion() {
-  SFXManager::instance().BombExplodeAudio();
+  PlaySoundCue("BombExplodeAudio");
   BombBreakerDestroy();
   if (IsBombBreaker(type)) {
     const engine::Vec3 at = transform()->position();
@@ -217,7 +216,7 @@ void Item::BombBreakerExplosion() {
 }
 
 void Item::XBreakerExplosion() {
-  SFXManager::instance().ColRowBreakerExplodeAudio();
+  PlaySoundCue("ColRowBreakerExplodeAudio");
   XBreakerDestroy();
   if (IsXBreaker(type)) {
     const int boxColour = static_cast<int>(GetCookie(type)) == 0 ? 0 : (static_cast<int>(GetCookie(type)) - 3) / 4 + 1;
@@ -230,7 +229,7 @@ void Item::XBreakerExplosion() {
 }
 
 void Item::ColumnBreakerExplosion() {
-  SFXManager::instance().ColRowBreakerExplodeAudio();
+  PlaySoundCue("ColRowBreakerExplodeAudio");
   ColumnDestroy(-1);
   if (IsColumnBreaker(type)) {
     const engine::Vec3 at = transform()->position();
@@ -240,7 +239,7 @@ void Item::ColumnBreakerExplosion() {
 }
 
 void Item::RowBreakerExplosion() {
-  SFXManager::instance().ColRowBreakerExplodeAudio();
+  PlaySoundCue("ColRowBreakerExplodeAudio");
   RowDestroy(-1);
   if (IsRowBreaker(type)) {
     const engine::Vec3 at = transform()->position();

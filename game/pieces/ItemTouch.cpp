@@ -10,8 +10,7 @@
 #include "game/board/itemGrid.h"
 #include "game/common/Configuration.h"
 #include "game/pieces/Item.h"
-#include "game/player/sound/SFXManager.h"
-#include "game/player/display/UITop.h"
+#include "game/board/Effects.h"
 
 namespace game {
 namespace {
@@ -45,10 +44,7 @@ float ConfiguredDropTime() { return Configuration::instance != nullptr ? Configu
 
 }  // namespace
 
-void Item::Update() {
-  checkNeighbor();
-  if (drag) getNeighbor();
-}
+void Item::Update() { checkNeighbor(); }
 
 void Item::checkNeighbor() {
   const Node* cell = node.get();
@@ -74,7 +70,7 @@ void Item::checkNeighbor() {
   refresh(neighborNodeBottomRight, 1, 1);
 }
 
-void Item::getNeighbor() {
+bool Item::getNeighbor() {
   if (!neighborNode) {
     swapItem = this;
     if (board != nullptr) {
@@ -83,22 +79,23 @@ void Item::getNeighbor() {
     }
   }
   OnStartSwap();
-  OnCompleteSwap();
+  const bool taken = OnCompleteSwap();
   Reset();
+  return taken;
 }
 
 void Item::OnStartSwap() {
   SetSortingOrder(*this, 1);
-  SFXManager::instance().SwapAudio();
+  PlaySoundCue("SwapAudio");
   if (board == nullptr) return;
   board->lockSwap = true;
   board->dropTime = 1;
 }
 
-void Item::OnCompleteSwap() {
+bool Item::OnCompleteSwap() {
   SetSortingOrder(*this, 0);
   Item* partner = swapItem.get();
-  if (board == nullptr || partner == nullptr) return;
+  if (board == nullptr || partner == nullptr) return false;
   const int a = GroupSize(node.get());
   const int b = GroupSize(partner->node.get());
   const bool specialPair = FormSpecialPair(*this, *partner);
@@ -106,10 +103,9 @@ void Item::OnCompleteSwap() {
     board->touchedItem = nullptr;
     board->lockSwap = false;
     board->swappedItem = nullptr;
-    return;
+    return false;
   }
-  --board->moveLeft;
-  if (board->uiTop != nullptr) board->uiTop->DecreaseMoves(true);
+  board->SpendMove(true);
 
   if (specialPair) {
     RainbowDestroy(this, partner);
@@ -121,7 +117,7 @@ void Item::OnCompleteSwap() {
     BombBreakerAndXBreakerDestroy(this, partner);
     simpleColumnBreaderDestroy(this, partner);
     simpleRowBreakerDestroy(this, partner);
-    return;
+    return true;
   }
 
   const engine::Vec3 direction = transform()->position() - partner->transform()->position();
@@ -139,6 +135,7 @@ void Item::OnCompleteSwap() {
     partner->next = GetBombBreaker(partner->type);
   }
   board->FindMatches();
+  return true;
 }
 
 void Item::Reset() {
@@ -200,7 +197,7 @@ void Item::OnStartDrop() {}
 
 void Item::OnCompleteDrop() {
   if (!dropping) return;
-  SFXManager::instance().DropAudio();
+  PlaySoundCue("DropAudio");
   dropPath.clear();
   if (board != nullptr) --board->droppingItems;
   dropping = false;

@@ -21,7 +21,8 @@
 #include "game/board/itemGrid.h"
 #include "game/common/Configuration.h"
 #include "game/player/save/CoreData.h"
-#include "game/player/save/PersistentRuntime.h"
+#include "game/board/LevelSession.h"
+#include "game/level/LevelScene.h"
 #include "game/player/display/PopupTemplates.h"
 
 namespace {
@@ -42,9 +43,8 @@ class LevelFlowTest : public ::testing::Test {
     engine_ = std::make_unique<engine::Engine>();
     engine_->SetInput(&input_);
     prefs_ = std::make_unique<engine::Preferences>(root_ / "preferences.json");
-    (void)game::PersistentRuntime::CreateOnce(*prefs_, root_);
     engine::SceneManager::ClearRegistrations();
-    game::RegisterPlayScene();
+    (void)game::EnsureLevelRuntime(prefs_.get(), root_);
     app::RegisterMapStandIn();
   }
 
@@ -74,11 +74,11 @@ TEST_F(LevelFlowTest, TheMapStandInStartsTheNextLevelOnlyWhenThePlayerLeavesTheR
   game::itemGrid* first = game::itemGrid::instance;
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(game::StageLoader::instance->Stage, 1);
-  ASSERT_TRUE(app::BoardAcceptsTouch(*first));
+  ASSERT_FALSE(game::LevelSession{}.TouchRefusal().has_value());
 
   Touch(1, 1);
   engine_->RunFor(2.0);
-  ASSERT_EQ(app::LevelResult(*first), "lost");
+  ASSERT_EQ(first->Outcome().result, game::LevelResult::Lost);
   const engine::Ref<game::itemGrid> finished(first);
   engine_->RunFor(10.0);
   EXPECT_TRUE(finished) << "the lose popup waits for the player (more moves can be bought)";
@@ -88,7 +88,7 @@ TEST_F(LevelFlowTest, TheMapStandInStartsTheNextLevelOnlyWhenThePlayerLeavesTheR
   engine_->RunFor(1.0);
   EXPECT_FALSE(finished) << "the finished board is gone";
   ASSERT_NE(game::itemGrid::instance, nullptr);
-  EXPECT_EQ(app::LevelResult(*game::itemGrid::instance), "playing");
+  EXPECT_EQ(game::itemGrid::instance->Outcome().result, game::LevelResult::Playing);
 }
 
 TEST_F(LevelFlowTest, NextStageIsTheReplayedOrOpenedLevelWithinTheShippedLevels) {

@@ -108,14 +108,14 @@ TEST(PlayCommandTest, WithoutADataFolderASessionUsesAFreshTemporaryOneAndRemoves
   line.level = 1;
   std::filesystem::path folder;
   {
-    auto opened = PlaySession::Open(line);
-    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<PlaySession>>(opened));
-    const auto& session = std::get<std::unique_ptr<PlaySession>>(opened);
-    folder = session->dataFolder();
+    auto opened = OpenCommandLineLevel(line);
+    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<game::HeadlessLevel>>(opened));
+    const auto& level = std::get<std::unique_ptr<game::HeadlessLevel>>(opened);
+    folder = level->dataFolder();
     EXPECT_TRUE(std::filesystem::is_directory(folder));
     EXPECT_EQ(folder.parent_path(), std::filesystem::temp_directory_path());
-    ASSERT_NE(session->board(), nullptr);
-    EXPECT_EQ(session->board()->nodes.size(), 49u);
+    ASSERT_NE(level->session().board(), nullptr);
+    EXPECT_EQ(level->session().board()->nodes.size(), 49u);
   }
   EXPECT_FALSE(std::filesystem::exists(folder));
 }

@@ -246,7 +246,7 @@ void RegisterPopupTemplates() {
   });
 }
 
-void BuildPlayHud(itemGrid* board) {
+void BuildPlayHud() {
   RegisterPopupTemplates();
   engine::GameObject* canvasObject = engine::GameObject::Create(PopupOpener::kCanvasName);
   canvasObject->AddComponent<engine::Canvas>()->SetSortingOrder(10);
@@ -319,11 +319,6 @@ void BuildPlayHud(itemGrid* board) {
                         34);
     (*amounts[i])->alignment = engine::TextAnchor::MiddleRight;
     *ticks[i] = Picture("Tick" + std::to_string(i + 1), panel->gameObject(), "tick", {46.0f, 46.0f}, {x + 36.0f, -36.0f});
-  }
-
-  if (board != nullptr) {
-    board->uiTop = top;
-    board->uiTarget = targets;
   }
 }
 

@@ -4,8 +4,6 @@
 
 namespace game {
 
-class itemGrid;
-
 // Template paths of the dialogs the board and the in-level screens open.
 inline constexpr std::string_view kTargetPopup = "Prefabs/Play/Popups/Target";
 inline constexpr std::string_view kCompletedPopup = "Prefabs/Play/Popups/CompletedPopup";
@@ -25,9 +23,10 @@ inline constexpr std::string_view kMapSceneName = "Menu";
 void RegisterPopupTemplates();
 
 // Builds the in-level screen on a new canvas "Canvas": the top bar, the target panel
-// (icons "Target1".."Target4") and the settings button, and points the board at them.
+// (icons "Target1".."Target4") and the settings button; the bar and the panel follow the
+// board's level events.
 // The canvas matches the screen width on portrait screens and the height on wider ones,
 // so that the 720 x 1280 layout always fits.
-void BuildPlayHud(itemGrid* board);
+void BuildPlayHud();
 
 }  // namespace game

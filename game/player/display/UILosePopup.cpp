@@ -64,7 +64,6 @@ void UILosePopup::KeepButtonClick() {
     board->moveLeft = 10;
     board->state = GAME_STATE::WAITING_USER_SWAP;
     board->lockSwap = false;
-    if (board->uiTop != nullptr) board->uiTop->Set5Moves();
   }
   config->touchIsSwallowed = false;
   if (Popup* popup = GetComponent<Popup>()) {

@@ -127,9 +127,17 @@ void UITarget::SetUpSlot(int slot, TARGET_TYPE type, int amount, int color) {
   if (widgets.amount != nullptr) widgets.amount->text = std::to_string(amount);
 }
 
+void UITarget::OnEnable() { AddBoardPresenter(this); }
+
+void UITarget::OnDisable() { RemoveBoardPresenter(this); }
+
+void UITarget::OnLevelEvent(const LevelEvent& event) {
+  if (const auto* counted = std::get_if<TargetCounted>(&event)) UpdateTargetAmount(counted->order);
+}
+
 void UITarget::UpdateTargetAmount(int target) {
   const Slot widgets = SlotAt(target);
-  if (widgets.amount == nullptr) return;
+  if (widgets.amount == nullptr || widgets.icon == nullptr || !widgets.icon->gameObject()->activeSelf()) return;
   int value = 0;
   const std::string& text = widgets.amount->text;
   std::from_chars(text.data(), text.data() + text.size(), value);

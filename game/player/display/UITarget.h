@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/scene/Component.h"
+#include "game/board/Effects.h"
 #include "game/common/GameEnums.h"
 
 namespace engine {
@@ -14,11 +15,12 @@ class Text;
 namespace game {
 
 // The in-level target panel: up to four goals, each an icon, the amount still wanted and a
-// tick once it is met. The amount label is the only counter the panel keeps. Slots are set
-// up from StageLoader at Start. The icon objects are named "Target1".."Target4", and each
+// tick once it is met. The amount label counts down as the board's TargetCounted events
+// arrive (a flight landing on the icon), so it lags the board's own count by the pieces
+// still in the air. Slots are set up from StageLoader at Start; a score goal has no slot. The icon objects are named "Target1".."Target4", and each
 // keeps its Transform at the world point under its centre (main camera), so that flights
 // of collected pieces land on it. Main thread only.
-class UITarget : public engine::Component {
+class UITarget : public engine::Component, public BoardPresenter {
  public:
   static constexpr float kSlotSpacing = 120.0f;  // canvas units between slot centres
   engine::Image* target1 = nullptr;
@@ -46,13 +48,18 @@ class UITarget : public engine::Component {
   [[nodiscard]] static std::string IconSprite(TARGET_TYPE type, int color);
 
   // One less on slot `target` (1..4); at 0 or less the label hides and the tick shows.
+  // A slot that shows no goal is left alone.
   void UpdateTargetAmount(int target);
+
+  void OnLevelEvent(const LevelEvent& event) override;
 
   // The amount label of slot 1..4 as shown; -1 when hidden or missing.
   [[nodiscard]] int ShownAmount(int slot) const;
 
  protected:
   void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void LateUpdate() override;
 
  private:

@@ -22,10 +22,6 @@ void UITop::Start() {
   const StageLoader* level = StageLoader::instance;
   if (levelText != nullptr) levelText->text = "Level " + std::to_string(level != nullptr ? level->Stage : 0);
   if (scoreText != nullptr) scoreText->text = "0";
-  moves = level != nullptr ? level->moves : 0;
-  if (Configuration::instance != nullptr && Configuration::instance->beginFiveMoves) {
-    moves += Configuration::instance->plusMoves;
-  }
   ShowMoves();
   if (level != nullptr) {
     star1 = level->score_Star_1;
@@ -98,6 +94,30 @@ engine::Routine UITop::Star2Gold(engine::Image* image) {
   // The board draws its gold star from the template; the bar falls back to the UI's own.
   const std::string sprite = TemplateSprite(Configuration::StarGold());
   image->sprite = sprite.empty() ? std::string(kGoldMark) : sprite;
+}
+
+void UITop::OnEnable() { AddBoardPresenter(this); }
+
+void UITop::OnDisable() { RemoveBoardPresenter(this); }
+
+void UITop::OnLevelEvent(const LevelEvent& event) {
+  if (const auto* changed = std::get_if<MovesChanged>(&event)) {
+    if (changed->byPlayer) PlayMovesRing();
+    moves = changed->movesLeft;
+    ShowMoves();
+  } else if (const auto* resumed = std::get_if<LevelResumed>(&event)) {
+    PlayMovesRing();
+    moves = resumed->movesLeft;
+    ShowMoves();
+  } else if (const auto* score = std::get_if<ScoreChanged>(&event)) {
+    UpdateProgressBar(score->score);
+    UpdateScoreAmount(score->score);
+  }
+}
+
+std::optional<engine::Vec3> UITop::MovesLabelWorldPosition() const {
+  if (movesText == nullptr) return std::nullopt;
+  return MovesWorldPosition();
 }
 
 void UITop::DecreaseMoves(bool effect) {

@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
+#include "game/board/Effects.h"
 
 namespace engine {
 class Image;
@@ -15,9 +16,10 @@ namespace game {
 
 // The in-level top bar: level number, moves left, the score counting up and a progress bar
 // with three star marks that turn gold as the level's star scores are reached. It reads
-// the level from StageLoader at Start; afterwards only the calls below change it. Widgets
-// are set by the template that builds the bar; a missing one is skipped. Main thread only.
-class UITop : public engine::Component {
+// the level's number and star scores from StageLoader at Start; the moves and the score
+// follow the board's level events while it is enabled. Widgets are set by the template
+// that builds the bar; a missing one is skipped. Main thread only.
+class UITop : public engine::Component, public BoardPresenter {
  public:
   static constexpr const char* kMovesRing = "Effects/Moves Ring";
   static constexpr const char* kGoldMark = "sprites/ui/star_gold.svg";
@@ -43,7 +45,10 @@ class UITop : public engine::Component {
   bool greeting3 = false;
   float duration = 0.5f;  // seconds of every count-up and fill
   std::int32_t start = 0;
-  std::int32_t moves = 0;
+  std::int32_t moves = 0;  // shown; follows the board's MovesChanged
+
+  void OnLevelEvent(const LevelEvent& event) override;
+  [[nodiscard]] std::optional<engine::Vec3> MovesLabelWorldPosition() const override;
 
   // Counts the score label up to `score` over `duration` (routine "StartUpdateScore").
   void UpdateScoreAmount(int score);
@@ -61,6 +66,8 @@ class UITop : public engine::Component {
 
  protected:
   void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   engine::Routine StartUpdateScore(int target);

@@ -1,5 +1,6 @@
 #include "game/player/save/CoreData.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <limits>
@@ -279,6 +280,25 @@ void CoreData::SaveLevelStatistics(int level, int score, int star) {
   }
   levelStatistics.push_back(LevelRecord{level, score, star});
   PersistGameData();
+}
+
+void CoreData::SaveLevelResult(int level, int score, int star, int maxLevel, int bonusCoins) {
+  auto record = std::find_if(levelStatistics.begin(), levelStatistics.end(),
+                             [level](const LevelRecord& entry) { return entry.level_number == level; });
+  if (record == levelStatistics.end()) {
+    levelStatistics.push_back(LevelRecord{level, score, star});
+  } else {
+    record->level_score = std::max(record->level_score, score);
+    record->level_star = std::max(record->level_star, star);
+  }
+  if (openedLevel == level && openedLevel < maxLevel) openedLevel = level + 1;
+  const int old = playerCoin;
+  if (bonusCoins > 0) {
+    playerCoin = static_cast<std::int32_t>(
+        std::min<std::int64_t>(static_cast<std::int64_t>(playerCoin) + bonusCoins, std::numeric_limits<std::int32_t>::max()));
+  }
+  PersistGameData();
+  if (playerCoin > old) FloatingTextManager::Show("coin +" + std::to_string(static_cast<std::int64_t>(playerCoin) - old));
 }
 
 void CoreData::SavePlayerCoin(int coin) {

@@ -81,6 +81,12 @@ class CoreData : public engine::Singleton<CoreData> {
   [[nodiscard]] int GetLevelStar(int level) const;
   void SaveLevelStatistics(int level, int score, int star);
 
+  // The end of a won level in one write: the level's best score and stars, the next
+  // level opened when this was the furthest one (and not the last, `maxLevel`), and the
+  // coin bonus added. A kill at any moment leaves either the old file or all of it.
+  // Throws as the other Save operations do; the values stay changed in memory.
+  void SaveLevelResult(int level, int score, int star, int maxLevel, int bonusCoins);
+
   [[nodiscard]] int GetPlayerCoin() const { return playerCoin; }
   void SavePlayerCoin(int coin);
 

@@ -23,7 +23,7 @@ TEST(GridScalerTest, ThePlaySceneFitsCamerasAndGridOnceATenthOfASecondAfterStart
   engine::Engine engine;
   engine::Camera::SetScreenSize(720, 1280);
   engine::SceneManager::ClearRegistrations();
-  RegisterPlayScene();
+  engine::SceneManager::Register(std::string(kPlaySceneName), &BuildBoardScene);
   StageLoader* loader = engine::GameObject::Create("StageLoader")->AddComponent<StageLoader>();
   LevelSketch sketch;
   sketch.tileRows = {"LLLLLLLLL", "LLLLLLLLL", "LLLLLLLLL"};  // 3 x 9: the width decides

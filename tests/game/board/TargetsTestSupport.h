@@ -15,11 +15,12 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 #include "game/board/Node.h"
-#include "game/board/PlayScene.h"
+#include "game/board/LevelSession.h"
+#include "game/level/LevelScene.h"
 #include "game/board/StageLoader.h"
 #include "game/board/itemGrid.h"
 #include "game/pieces/Item.h"
-#include "game/player/display/PopupOpener.h"
+#include "game/player/display/LevelPopups.h"
 #include "game/player/sound/SFXManager.h"
 #include "tests/game/player/PlayerSceneTestSupport.h"
 
@@ -41,8 +42,7 @@ class TargetsTest : public testing_support::PlayerSceneTest {
     loader->Stage = stage;
     ASSERT_TRUE(loader->LoadLevelFile(std::string(VANTARO_TEST_FIXTURES) + "/levels/targets/" + name + ".json"))
         << (loader->LastLoadError() ? loader->LastLoadError()->Message() : "");
-    RegisterPlayScene();
-    engine::SceneManager::LoadScene(kPlaySceneName);
+    LoadLevelScene();
     for (int frame = 0; frame < 5 && (board() == nullptr || board()->nodes.empty()); ++frame) engine->StepFrame();
     ASSERT_NE(board(), nullptr);
   }
@@ -67,25 +67,13 @@ class TargetsTest : public testing_support::PlayerSceneTest {
     while (engine::Time::time() < until) engine->StepFrame();
   }
 
-  [[nodiscard]] static bool AcceptsTouch() {
-    const itemGrid& grid = *board();
-    return grid.state == GAME_STATE::WAITING_USER_SWAP && !grid.lockSwap && grid.moveLeft > 0;
-  }
+  [[nodiscard]] static bool AcceptsTouch() { return !LevelSession{}.TouchRefusal().has_value(); }
 
-  // Waits for the board to take a touch, then presses and releases on cell (i, j).
-  // Returns whether a move was spent.
+  // Waits for the board to take a touch, then plays a touch on cell (i, j) through the
+  // level session. Returns whether it was taken as a move.
   bool Touch(int i, int j) {
     if (!StepUntil(AcceptsTouch)) return false;
-    const engine::Camera* camera = engine::Camera::main();
-    const engine::Vec3 world = board()->transform()->TransformPoint(board()->NodeLocalPosition(i, j));
-    const engine::Vec2 screen = camera->WorldToScreenPoint(world);
-    const int before = board()->moveLeft;
-    engine::Input::InjectPointer({engine::PointerPhase::Press, screen.x, screen.y, 0});
-    engine->StepFrame();
-    const bool taken = board()->moveLeft < before;
-    engine::Input::InjectPointer({engine::PointerPhase::Release, screen.x, screen.y, 0});
-    engine->StepFrame();
-    return taken;
+    return LevelSession{}.Play(game::Touch{i, j}).accepted();
   }
 
   // The move's resolution has run out: nothing destroyed, falling or flying, input open
@@ -95,7 +83,12 @@ class TargetsTest : public testing_support::PlayerSceneTest {
     return grid.destroyingItems == 0 && grid.droppingItems == 0 && grid.flyingItems == 0 && AcceptsTouch();
   }); }
 
-  [[nodiscard]] static int Opened(const PopupOpener* opener) { return opener != nullptr ? opener->openCount() : 0; }
+  // How many times the level scene opened the popup.
+  [[nodiscard]] static int Opened(LevelPopup popup) {
+    const engine::GameObject* listeners = engine::GameObject::Find("Level Listeners");
+    const LevelPopups* popups = listeners != nullptr ? listeners->GetComponent<LevelPopups>() : nullptr;
+    return popups != nullptr ? popups->OpenCount(popup) : 0;
+  }
 
   void TearDown() override {
     if (engine) engine->SetInput(nullptr);

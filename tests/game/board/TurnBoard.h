@@ -1,9 +1,7 @@
 #pragma once
 
-#include <filesystem>
-
-// A level scene driven headlessly, frame by frame on the simulated clock, with touches
-// injected through the pointer input like a player's.
+// A level scene driven headlessly, frame by frame on the simulated clock, through the
+// level session; touches can also be pressed through the pointer input like a player's.
 
 #include <gtest/gtest.h>
 
@@ -11,23 +9,15 @@
 #include <string>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Random.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputFeed.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 #include "game/board/Node.h"
-#include "game/board/PlayScene.h"
-#include "game/board/StageLoader.h"
 #include "game/board/itemGrid.h"
 #include "game/common/Configuration.h"
-#include "game/player/save/PersistentRuntime.h"
-#include "engine/storage/DataFolder.h"
-#include "engine/storage/Preferences.h"
+#include "game/level/HeadlessLevel.h"
 #include "game/pieces/Item.h"
-#include "game/player/display/PopupOpener.h"
 #include "game/player/sound/SFXManager.h"
 
 namespace game::testing {
@@ -35,52 +25,31 @@ namespace game::testing {
 class TurnBoard {
  public:
   // `fixture` is a file under tests/fixtures/levels/turn/ without ".json", or a path
-  // ending in ".json".
+  // ending in ".json". The turn loop is watched on its own: no idle hints, no reshuffle
+  // of a board that was drawn without pairs on purpose.
   explicit TurnBoard(const std::string& fixture, unsigned long long seed = 1) {
-    engine_ = std::make_unique<engine::Engine>();
-    input_ = std::make_unique<engine::InputFeed>();
-    engine_->SetInput(input_.get());
-    engine::Random::Seed(seed);
     SFXManager::instance().ClearPlayed();
-    // A private data folder per board: its preference store and save file never leak
-    // into another test.
-    dataFolder_ = engine::DataFolder::MakeTemporary("vantaro-turn");
-    preferences_ = std::make_unique<engine::Preferences>(dataFolder_ / engine::Preferences::kFileName);
-    try {
-      configuration_ = PersistentRuntime::CreateOnce(*preferences_, dataFolder_).configuration;
-    } catch (const std::exception& error) {
-      ADD_FAILURE() << "the persistent runtime did not start: " << error.what();
+    LevelRequest request;
+    request.levelFile = fixture.ends_with(".json")
+                            ? fixture
+                            : std::string(VANTARO_TEST_FIXTURES) + "/levels/turn/" + fixture + ".json";
+    request.seed = seed;
+    request.adjust = [](Configuration& config) { config.showHint = false; };
+    auto opened = HeadlessLevel::Open(request);
+    if (auto* error = std::get_if<LevelOpenError>(&opened)) {
+      ADD_FAILURE() << "level " << request.levelFile->string() << " did not open: " << error->message;
+      return;
     }
-    // The turn loop is watched on its own: no idle hints, no reshuffle of a board that
-    // was drawn without pairs on purpose.
-    if (configuration_ != nullptr) configuration_->showHint = false;
-    loader_ = engine::GameObject::Create("StageLoader")->AddComponent<StageLoader>();
-    const std::string path = fixture.ends_with(".json")
-                                 ? fixture
-                                 : std::string(VANTARO_TEST_FIXTURES) + "/levels/turn/" + fixture + ".json";
-    if (!loader_->LoadLevelFile(path)) ADD_FAILURE() << "level " << path << " did not load";
-    if (!engine::SceneManager::IsRegistered(kPlaySceneName)) RegisterPlayScene();
-    engine::SceneManager::LoadScene(kPlaySceneName);
-    for (int frame = 0; frame < 10 && (itemGrid::instance == nullptr || itemGrid::instance->nodes.empty()); ++frame) {
-      Step();
-    }
-    if (itemGrid::instance == nullptr) ADD_FAILURE() << "no board was built";
-  }
-
-  ~TurnBoard() {
-    engine_->SetInput(nullptr);
-    engine_.reset();
-    input_.reset();
-    preferences_.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(dataFolder_, ignored);
+    level_ = std::move(std::get<std::unique_ptr<HeadlessLevel>>(opened));
   }
 
   TurnBoard(const TurnBoard&) = delete;
   TurnBoard& operator=(const TurnBoard&) = delete;
 
+  [[nodiscard]] HeadlessLevel& level() const { return *level_; }
+  [[nodiscard]] LevelSession& session() const { return level_->session(); }
   [[nodiscard]] itemGrid& board() const { return *itemGrid::instance; }
-  [[nodiscard]] Configuration& config() const { return *configuration_; }
+  [[nodiscard]] Configuration& config() const { return *level_->runtime().configuration; }
   [[nodiscard]] Item* At(int row, int column) const {
     Node* cell = board().GetNode(row, column);
     return cell != nullptr ? cell->item.get() : nullptr;
@@ -90,13 +59,10 @@ class TurnBoard {
     return piece != nullptr ? piece->type : ITEM_TYPE::NONE;
   }
 
-  void Step(int frames = 1) { engine_->StepFrames(frames); }
-  void RunFor(double seconds) { engine_->RunFor(seconds); }
+  void Step(int frames = 1) { level_->StepFrames(frames); }
+  void RunFor(double seconds) { level_->RunFor(seconds); }
 
-  [[nodiscard]] bool AcceptsTouch() const {
-    const itemGrid& b = board();
-    return b.state == GAME_STATE::WAITING_USER_SWAP && !b.lockSwap && b.moveLeft > 0 && !config().touchIsSwallowed;
-  }
+  [[nodiscard]] bool AcceptsTouch() const { return !session().TouchRefusal().has_value(); }
 
   // Steps until the board takes touches (at most 30 s of game time).
   void WaitForTouch() {
@@ -106,8 +72,7 @@ class TurnBoard {
   }
 
   [[nodiscard]] engine::Vec2 ScreenPointOf(int row, int column) const {
-    const engine::Vec3 world = board().transform()->TransformPoint(board().NodeLocalPosition(row, column));
-    return engine::Camera::main()->WorldToScreenPoint(world);
+    return session().CellScreenPoint(row, column).value_or(engine::Vec2{});
   }
 
   // A pointer press over the cell, processed in one frame (the release is queued for
@@ -119,42 +84,27 @@ class TurnBoard {
     engine::Input::InjectPointer({engine::PointerPhase::Release, at.x, at.y, 0});
   }
 
-  // Waits for the board, touches the cell and steps the release frame.
+  // Waits for the board, touches the cell through the pointer and steps the release frame.
   void Touch(int row, int column) {
     WaitForTouch();
     Press(row, column);
     Step();
   }
 
-  [[nodiscard]] bool Settled() const {
-    const itemGrid& b = board();
-    return b.destroyingItems == 0 && b.droppingItems == 0 && b.flyingItems == 0 && !b.lockSwap &&
-           (b.state == GAME_STATE::WAITING_USER_SWAP || Result() != "playing");
+  // Waits for the board and plays a typed touch through the session.
+  MoveResult Play(int row, int column) {
+    WaitForTouch();
+    return session().Play(game::Touch{row, column});
   }
+
+  [[nodiscard]] bool Settled() const { return session().Settled(); }
 
   // Steps until the board has stayed settled for one second (at most 60 s).
   void Settle() {
-    const double limit = engine::Time::time() + 60.0;
-    double since = -1.0;
-    while (engine::Time::time() < limit) {
-      if (!Settled()) {
-        since = -1.0;
-      } else if (since < 0.0) {
-        since = engine::Time::time();
-      } else if (engine::Time::time() - since >= 1.0) {
-        return;
-      }
-      Step();
-    }
-    ADD_FAILURE() << "the board did not settle";
+    if (!level_->Settle(1.0, 60.0)) ADD_FAILURE() << "the board did not settle";
   }
 
-  [[nodiscard]] std::string Result() const {
-    const itemGrid& b = board();
-    if (b.winPopup != nullptr && b.winPopup->openCount() > 0) return "won";
-    if (b.losePopup != nullptr && b.losePopup->openCount() > 0) return "lost";
-    return "playing";
-  }
+  [[nodiscard]] std::string Result() const { return std::string(LevelResultName(session().Outcome().result)); }
 
   // Every node.item / item.node pair agrees, every piece sits in a cell that can hold
   // one, and no piece of the board is outside a cell.
@@ -173,12 +123,7 @@ class TurnBoard {
   }
 
  private:
-  std::unique_ptr<engine::Engine> engine_;
-  std::unique_ptr<engine::InputFeed> input_;
-  std::filesystem::path dataFolder_;
-  std::unique_ptr<engine::Preferences> preferences_;  // outlives the engine and its Configuration
-  Configuration* configuration_ = nullptr;
-  StageLoader* loader_ = nullptr;
+  std::unique_ptr<HeadlessLevel> level_;
 };
 
 }  // namespace game::testing

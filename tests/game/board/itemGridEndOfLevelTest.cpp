@@ -23,10 +23,10 @@ TEST_F(TargetsTest, TheLastMoveCompletingTheTargetsWinsDirectlyAndSavesZeroStars
   OpenLevel("last_move");
   const int coins = Data().GetPlayerCoin();
   ASSERT_TRUE(Touch(0, 0));
-  ASSERT_TRUE(StepUntil([] { return Opened(board()->winPopup) == 1; }, 5.0));
+  ASSERT_TRUE(StepUntil([] { return Opened(LevelPopup::Win) == 1; }, 5.0));
   EXPECT_EQ(board()->state, GAME_STATE::OPENING_POPUP);
-  EXPECT_EQ(Opened(board()->completedPopup), 0) << "no autoplay without moves left";
-  EXPECT_EQ(Opened(board()->losePopup), 0);
+  EXPECT_EQ(Opened(LevelPopup::Completed), 0) << "no autoplay without moves left";
+  EXPECT_EQ(Opened(LevelPopup::Lose), 0);
   EXPECT_EQ(board()->star, 0);
   EXPECT_EQ(Data().GetLevelScore(1), board()->score);
   EXPECT_EQ(Data().GetLevelStar(1), 0);
@@ -40,14 +40,14 @@ TEST_F(TargetsTest, TheLastMoveCompletingTheTargetsWinsDirectlyAndSavesZeroStars
 TEST_F(TargetsTest, RunningOutOfMovesLosesAndSavesNothing) {
   OpenLevel("out_of_moves");
   ASSERT_TRUE(Touch(0, 0));
-  ASSERT_TRUE(StepUntil([] { return Opened(board()->losePopup) == 1; }, 5.0));
+  ASSERT_TRUE(StepUntil([] { return Opened(LevelPopup::Lose) == 1; }, 5.0));
   EXPECT_EQ(board()->state, GAME_STATE::OPENING_POPUP);
   EXPECT_EQ(board()->target1Left, 3);
-  EXPECT_EQ(Opened(board()->winPopup), 0);
+  EXPECT_EQ(Opened(LevelPopup::Win), 0);
   EXPECT_EQ(Data().GetOpendedLevel(), 1);
   EXPECT_FALSE(CloudRequested("level_completed"));
   StepSeconds(3.0);
-  EXPECT_EQ(Opened(board()->losePopup), 1);
+  EXPECT_EQ(Opened(LevelPopup::Lose), 1);
 }
 
 TEST_F(TargetsTest, TargetsDoneWithMovesLeftPlayOutTheMovesThenWin) {
@@ -60,9 +60,9 @@ TEST_F(TargetsTest, TargetsDoneWithMovesLeftPlayOutTheMovesThenWin) {
   }
   ASSERT_EQ(board()->moveLeft, 2);
   ASSERT_TRUE(StepUntil([] { return board()->state == GAME_STATE::PRE_WIN_AUTO_PLAYING; }, 5.0));
-  EXPECT_EQ(Opened(board()->completedPopup), 1);
+  EXPECT_EQ(Opened(LevelPopup::Completed), 1);
   const int scoreBefore = board()->score;
-  ASSERT_TRUE(StepUntil([] { return Opened(board()->winPopup) == 1; }, 20.0));
+  ASSERT_TRUE(StepUntil([] { return Opened(LevelPopup::Win) == 1; }, 20.0));
   EXPECT_EQ(board()->state, GAME_STATE::OPENING_POPUP);
   EXPECT_EQ(board()->moveLeft, 0);
   EXPECT_TRUE(board()->GetAllSpecialItems().empty()) << "every breaker of the play-out has fired";
@@ -71,7 +71,7 @@ TEST_F(TargetsTest, TargetsDoneWithMovesLeftPlayOutTheMovesThenWin) {
   EXPECT_EQ(Data().GetLevelScore(1), board()->score);
   EXPECT_EQ(Data().GetLevelStar(1), board()->star);
   EXPECT_EQ(Data().GetOpendedLevel(), 2);
-  EXPECT_EQ(Opened(board()->losePopup), 0);
+  EXPECT_EQ(Opened(LevelPopup::Lose), 0);
 }
 
 TEST_F(TargetsTest, AScoreTargetShowsWhatTheScoreLacksAndIsWonByScoring) {
@@ -80,7 +80,7 @@ TEST_F(TargetsTest, AScoreTargetShowsWhatTheScoreLacksAndIsWonByScoring) {
   ASSERT_TRUE(Touch(0, 0));
   ASSERT_TRUE(StepUntil([] { return board()->score > 0; }, 3.0));
   EXPECT_EQ(board()->target1Left, std::max(0, 30 - board()->score));
-  ASSERT_TRUE(StepUntil([] { return Opened(board()->winPopup) == 1; }, 20.0));
+  ASSERT_TRUE(StepUntil([] { return Opened(LevelPopup::Win) == 1; }, 20.0));
   EXPECT_EQ(board()->target1Left, 0);
 }
 

@@ -56,7 +56,7 @@ TEST_F(TargetsTest, AReshuffleRecoloursOnlyMovablePlainBoxesUntilAPairExists) {
 
   ASSERT_TRUE(StepUntil([] { return board()->state == GAME_STATE::NO_MATCHES_REGENERATING; }, 5.0));
   EXPECT_TRUE(board()->lockSwap);
-  EXPECT_EQ(Opened(board()->noMatchesPopup), 1);
+  EXPECT_EQ(Opened(LevelPopup::NoMatches), 1);
   ASSERT_TRUE(Settle());
   EXPECT_TRUE(board()->GetHintByColor()) << "a tappable pair exists after the reshuffle";
   for (std::size_t k = 0; k < kept.size(); ++k) {
@@ -64,7 +64,7 @@ TEST_F(TargetsTest, AReshuffleRecoloursOnlyMovablePlainBoxesUntilAPairExists) {
     EXPECT_EQ(StateOf(kept[k].first, kept[k].second), before[k]);
   }
   EXPECT_NEAR(board()->transform()->localPosition().x, 0.0f, 1e-4f) << "the board is back in place";
-  EXPECT_EQ(Opened(board()->losePopup), 0);
+  EXPECT_EQ(Opened(LevelPopup::Lose), 0);
 }
 
 TEST_F(TargetsTest, WithHintsOffThereIsNoHintAndNoReshuffle) {
@@ -77,7 +77,7 @@ TEST_F(TargetsTest, WithHintsOffThereIsNoHintAndNoReshuffle) {
     ASSERT_EQ(board()->state, GAME_STATE::WAITING_USER_SWAP);
     ASSERT_TRUE(board()->hintItems.empty());
   }
-  EXPECT_EQ(Opened(board()->noMatchesPopup), 0);
+  EXPECT_EQ(Opened(LevelPopup::NoMatches), 0);
   EXPECT_EQ(board()->checkHintCall, 0);
 }
 
@@ -91,19 +91,19 @@ TEST_F(TargetsTest, ABoardThatNoRecolouringCanPairPointsAtItsSpecialPiece) {
   EXPECT_EQ(board()->hintItems[0].get(), breaker);
   StepSeconds(Config().hintDelay + 3.0);
   EXPECT_EQ(board()->state, GAME_STATE::WAITING_USER_SWAP);
-  EXPECT_EQ(Opened(board()->noMatchesPopup), 0);
+  EXPECT_EQ(Opened(LevelPopup::NoMatches), 0);
   EXPECT_TRUE(Touch(0, 2)) << "play goes on with the breaker";
 }
 
 TEST_F(TargetsTest, ABoardWithNoPossibleMoveEverIsLost) {
   OpenLevel("stuck");
-  ASSERT_TRUE(StepUntil([] { return Opened(board()->losePopup) == 1; }, 10.0));
-  EXPECT_EQ(Opened(board()->noMatchesPopup), 1);
+  ASSERT_TRUE(StepUntil([] { return Opened(LevelPopup::Lose) == 1; }, 10.0));
+  EXPECT_EQ(Opened(LevelPopup::NoMatches), 1);
   EXPECT_EQ(board()->state, GAME_STATE::OPENING_POPUP);
   EXPECT_EQ(StateOf(0, 1).type, ITEM_TYPE::BREAKABLE);
   StepSeconds(5.0);
-  EXPECT_EQ(Opened(board()->noMatchesPopup), 1) << "the reshuffle is not tried again";
-  EXPECT_EQ(Opened(board()->losePopup), 1);
+  EXPECT_EQ(Opened(LevelPopup::NoMatches), 1) << "the reshuffle is not tried again";
+  EXPECT_EQ(Opened(LevelPopup::Lose), 1);
 }
 
 TEST_F(TargetsTest, ShuffleReplaysFromTheSeededRandomService) {

@@ -18,7 +18,8 @@ using testing::TargetsTest;
 
 TEST_F(TargetsTest, SameColourTargetsCountInOrderAndFlyToTheirIcons) {
   OpenLevel("order");
-  UITarget* panel = board()->uiTarget;
+  engine::GameObject* panelObject = engine::GameObject::Find("TargetPanel");
+  UITarget* panel = panelObject != nullptr ? panelObject->GetComponent<UITarget>() : nullptr;
   ASSERT_NE(panel, nullptr);
   ASSERT_EQ(std::make_pair(board()->target2Left, board()->target3Left), std::make_pair(1, 5));
 

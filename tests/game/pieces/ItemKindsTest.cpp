@@ -174,7 +174,7 @@ TEST(ItemKindsTest, ChangeToGingerbreadIsRefusedUnderARocketAndOnARocket) {
   sketch.items = {"blue_CollectableToy", "greenbox", "redbox", "orangebox"};
   BoardScene scene(sketch);
   RecordingPresenter presenter;
-  InstallBoardPresenter(&presenter);
+  const ScopedBoardPresenter listening(presenter);
 
   Item& underRocket = *scene.ItemAt(1, 0);
   underRocket.ChangeToGingerbread(T::ROCKET_5);
@@ -193,7 +193,6 @@ TEST(ItemKindsTest, ChangeToGingerbreadIsRefusedUnderARocketAndOnARocket) {
   EXPECT_EQ(SpriteOf(orange), TemplateSprite("Prefabs/Collectable Items/rocket_4"));
   EXPECT_EQ(presenter.cues, std::vector<std::string>{"GingerbreadAudio"});
   EXPECT_EQ(presenter.explosions, std::vector<int>{3}) << "the orange box explodes in its own colour";
-  InstallBoardPresenter(nullptr);
 }
 
 TEST(ItemKindsTest, SetRandomNextTypeGivesABreakerOfTheBoxColourOnlyToPlainBoxes) {

@@ -46,7 +46,7 @@ TEST_F(UILosePopupTest, KeepPlayingBuysTenMovesWhateverTheLevelHadAndClosesThePo
   EXPECT_EQ(board()->moveLeft, 10);
   EXPECT_EQ(board()->state, GAME_STATE::WAITING_USER_SWAP);
   EXPECT_FALSE(board()->lockSwap);
-  EXPECT_EQ(board()->uiTop->movesText->text, "10");
+  EXPECT_EQ(engine::GameObject::Find("TopBar")->GetComponent<UITop>()->movesText->text, "10");
   EXPECT_FALSE(Config().touchIsSwallowed);
   EXPECT_EQ(SFXManager::instance().CountPlayed("CoinPayAudio"), 1);
   StepSeconds(0.6);

@@ -2,6 +2,8 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/scene/GameObject.h"
+#include "game/level/LevelScene.h"
 #include "game/player/display/UITop.h"
 #include "tests/game/player/display/DisplayTestSupport.h"
 
@@ -10,27 +12,28 @@ namespace {
 
 class UITopTest : public testing::DisplayTest {
  protected:
-  UITop &Top() { return *board()->uiTop; }
+  UITop &Top() { return *engine::GameObject::Find("TopBar")->GetComponent<UITop>(); }
 };
 
-TEST_F(UITopTest, StartsFromTheLevelAndAddsTheExtraMovesOfTheStartBooster) {
+TEST_F(UITopTest, StartsFromTheLevelAndShowsTheBoardsMovesWithTheStartBoostersExtra) {
   OpenLevel("easy_9x9");
-  ASSERT_NE(board()->uiTop, nullptr);
+  ASSERT_NE(engine::GameObject::Find("TopBar"), nullptr);
   EXPECT_EQ(Top().levelText->text, "Level 1");
   EXPECT_EQ(Top().movesText->text, "30");
   EXPECT_EQ(Top().scoreText->text, "0");
   EXPECT_EQ(Top().star3, 3000);
   EXPECT_FLOAT_EQ(Top().progess->fillAmount, 0.0f);
 
-  // A second top bar started while the booster is selected counts plusMoves on
-  // top.
+  // With the booster selected the board starts with plusMoves more, and the bar shows
+  // the board's number, not one of its own.
   Config().beginFiveMoves = true;
   Config().plusMoves = 5;
-  engine::GameObject *other = engine::GameObject::Create("Other Top");
-  auto *top = other->AddComponent<UITop>();
-  top->movesText = engine::GameObject::Create("Moves", other)->AddComponent<engine::Text>();
-  engine->StepFrame();
-  EXPECT_EQ(top->movesText->text, "35");
+  ASSERT_TRUE(LoadLevelScene());
+  engine->StepFrame();  // the load happens at the end of this frame
+  for (int frame = 0; frame < 5 && (board() == nullptr || board()->nodes.empty()); ++frame) engine->StepFrame();
+  ASSERT_NE(board(), nullptr);
+  EXPECT_EQ(board()->moveLeft, 35);
+  EXPECT_EQ(Top().movesText->text, "35");
   Config().beginFiveMoves = false;
 }
 

@@ -1,0 +1,53 @@
+#include "game/level/LevelScene.h"
+
+#include <string>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "game/board/PlayScene.h"
+#include "game/board/StageLoader.h"
+#include "game/player/display/LevelPopups.h"
+#include "game/player/display/PopupTemplates.h"
+#include "game/player/save/LevelResultSaver.h"
+#include "game/player/save/PersistentRuntime.h"
+#include "game/player/sound/BackgroundMusic.h"
+#include "game/player/sound/LevelSoundCues.h"
+#include "game/player/sound/SoundManager.h"
+
+namespace game {
+
+void BuildLevelScene() {
+  // The listeners come first so that they hear the board from its first event on.
+  engine::GameObject* listeners = engine::GameObject::Create("Level Listeners");
+  listeners->AddComponent<LevelSoundCues>();
+  listeners->AddComponent<LevelResultSaver>();
+  listeners->AddComponent<LevelPopups>();
+  BuildBoardScene();
+  // The top bar, the target panel (whose icons the collected pieces fly to) and the
+  // settings button, on the canvas the popups open on.
+  BuildPlayHud();
+}
+
+void RegisterLevelScene() {
+  if (!engine::SceneManager::IsRegistered(kPlaySceneName)) {
+    engine::SceneManager::Register(std::string(kPlaySceneName), &BuildLevelScene);
+  }
+}
+
+LevelRuntime EnsureLevelRuntime(engine::Preferences* preferences, std::optional<std::filesystem::path> saveFolder) {
+  const PersistentRuntime::Singletons singletons = preferences != nullptr
+                                                       ? PersistentRuntime::CreateOnce(*preferences, std::move(saveFolder))
+                                                       : PersistentRuntime::CreateOnce();
+  if (StageLoader::instance == nullptr) engine::GameObject::Create("StageLoader")->AddComponent<StageLoader>();
+  (void)SoundManager::Create();
+  (void)BackgroundMusic::Create();
+  RegisterLevelScene();
+  return {singletons.configuration, singletons.coreData, StageLoader::instance};
+}
+
+bool LoadLevelScene() {
+  RegisterLevelScene();
+  return engine::SceneManager::LoadScene(kPlaySceneName);
+}
+
+}  // namespace game
