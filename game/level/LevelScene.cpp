@@ -4,6 +4,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/EventSystem.h"
 #include "game/board/PlayScene.h"
 #include "game/board/StageLoader.h"
 #include "game/player/display/LevelPopups.h"
@@ -23,6 +24,8 @@ void BuildLevelScene() {
   listeners->AddComponent<LevelResultSaver>();
   listeners->AddComponent<LevelPopups>();
   BuildBoardScene();
+  // Routes presses to the screens (popup buttons, the settings button) before the board.
+  engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
   // The top bar, the target panel (whose icons the collected pieces fly to) and the
   // settings button, on the canvas the popups open on.
   BuildPlayHud();
