@@ -23,6 +23,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/Preferences.h"
 #include "engine/time/SimulatedClock.h"
+#include "engine/time/FramePacer.h"
 #include "engine/time/SystemClock.h"
 #include "engine/ui/UiGraphics.h"
 #include "engine/window/SdlEventPump.h"
@@ -155,7 +156,11 @@ int RunWindow(const CommandLine& command, std::ostream& err) {
   RegisterScenes({audio});
   std::unique_ptr<engine::log::FileSink> logFile;
   if (!StartWindowGame(command, logFile, err)) return kExitFailed;
-  engine.Run();
+  engine::FramePacer pacer(engine.clock(), device->RefreshRateHz());
+  while (!engine.quitRequested()) {
+    engine.StepFrame();
+    pacer.EndFrame();
+  }
   engine::Preferences::CloseShared();
   engine::AudioSystem::Shutdown();
   return 0;

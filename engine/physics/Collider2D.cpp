@@ -8,21 +8,28 @@
 namespace engine {
 namespace {
 
-std::vector<Collider2D*>& ColliderRegistry() {
-  static std::vector<Collider2D*> colliders;
-  return colliders;
+std::uint64_t NextEnableOrder() {
+  static std::uint64_t next = 0;
+  return ++next;
 }
 
 }  // namespace
 
-const std::vector<Collider2D*>& Collider2D::Active() { return ColliderRegistry(); }
+Collider2D::~Collider2D() { registry().Remove(*this); }
 
-void Collider2D::OnEnable() { ColliderRegistry().push_back(this); }
-
-void Collider2D::OnDisable() {
-  auto& colliders = ColliderRegistry();
-  colliders.erase(std::remove(colliders.begin(), colliders.end(), this), colliders.end());
+Collider2D::Registry& Collider2D::registry() {
+  static Registry colliders;
+  return colliders;
 }
+
+const std::vector<Collider2D*>& Collider2D::Active() { return registry().Items(); }
+
+void Collider2D::OnEnable() {
+  enableOrder_ = NextEnableOrder();
+  registry().Add(*this);
+}
+
+void Collider2D::OnDisable() { registry().Remove(*this); }
 
 Vec2 Collider2D::WorldScale() const {
   const Vec3 scale = transform()->lossyScale();

@@ -11,13 +11,12 @@ namespace {
 bool DrawnAbove(Collider2D* candidate, Collider2D* current) {
   auto* candidateRenderer = candidate->GetComponent<SpriteRenderer>();
   auto* currentRenderer = current->GetComponent<SpriteRenderer>();
-  if (candidateRenderer != nullptr && currentRenderer != nullptr) {
-    // Two colliders of one drawn object: the later registered wins, as for undrawn ones.
-    if (candidateRenderer == currentRenderer) return true;
+  if (candidateRenderer != nullptr && currentRenderer != nullptr && candidateRenderer != currentRenderer) {
     return SpriteRenderer::DrawsBefore(*currentRenderer, *candidateRenderer);
   }
-  if (candidateRenderer != nullptr || currentRenderer != nullptr) return candidateRenderer != nullptr;
-  return true;  // neither is drawn: the later registered wins
+  if ((candidateRenderer != nullptr) != (currentRenderer != nullptr)) return candidateRenderer != nullptr;
+  // Two colliders of one drawn object, or two undrawn ones: the later enabled wins.
+  return candidate->enableOrder() > current->enableOrder();
 }
 
 }  // namespace

@@ -29,7 +29,18 @@ void FitWindowToDisplay(int logicalWidth, int logicalHeight, int& width, int& he
   height = std::max(1, static_cast<int>(std::lround(logicalHeight * fit)));
 }
 
+std::vector<RenderDevice*>& LiveDevices() {
+  static std::vector<RenderDevice*> devices;
+  return devices;
+}
+
 }  // namespace
+
+RenderDevice::RenderDevice() { LiveDevices().push_back(this); }
+
+void RenderDevice::BeforeTextureDestroyed() noexcept {
+  for (RenderDevice* device : LiveDevices()) device->ExecutePending();
+}
 
 std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(const WindowOptions& options) {
   if (options.logicalWidth <= 0 || options.logicalHeight <= 0) {
@@ -90,6 +101,8 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateHeadless(const HeadlessOptions
 }
 
 RenderDevice::~RenderDevice() {
+  std::erase(LiveDevices(), this);
+  pending_.clear();
   tinted_.clear();  // textures go before their renderer
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (surface_ != nullptr) SDL_FreeSurface(surface_);
@@ -151,6 +164,13 @@ void RenderDevice::DetectSoftware() {
 }
 
 void RenderDevice::Clear(Rgba8 color) {
+  DrawCommand command;
+  command.kind = DrawCommand::Kind::Clear;
+  command.color = color;
+  Record(command);
+}
+
+void RenderDevice::ExecuteClear(Rgba8 color) {
   SetClip(std::nullopt);
   SDL_Rect viewport{};
   SDL_RenderGetViewport(renderer_, &viewport);
@@ -219,22 +239,36 @@ void RenderDevice::DrawTexture(const Texture& texture, const TexturedQuad& quad)
       return;
     }
   }
-  SetClip(quad.clip);
+  DrawCommand command;
+  command.clip = quad.clip;
   const Texture* drawn = &texture;
+  command.modulate = true;
+  command.color = quad.tint;
   if (software_ && quad.tint != colors::kWhite) {
     drawn = &TintedCopy(texture, quad.tint);
-  } else {
-    SDL_SetTextureColorMod(texture.Native(), quad.tint.r, quad.tint.g, quad.tint.b);
-    SDL_SetTextureAlphaMod(texture.Native(), quad.tint.a);
+    // A tinted copy already carries the tint; the texture itself when it could not be made.
+    command.modulate = drawn == &texture;
   }
-  const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-  if (flip == 0 && std::fmod(quad.rotationDegrees, 360.0f) == 0.0f) {
-    // The CPU renderer's rotating copy goes through temporary surfaces even at 0 degrees.
-    SDL_RenderCopyF(renderer_, drawn->Native(), &sourceRect, &destination);
-    return;
+  command.texture = drawn->Native();
+  command.textureId = drawn->Id();
+  command.sourceX = sourceRect.x;
+  command.sourceY = sourceRect.y;
+  command.sourceWidth = sourceRect.w;
+  command.sourceHeight = sourceRect.h;
+  command.x = destination.x;
+  command.y = destination.y;
+  command.width = destination.w;
+  command.height = destination.h;
+  command.flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+  // The CPU renderer's rotating copy goes through temporary surfaces even at 0 degrees.
+  const bool plain = command.flip == 0 && std::fmod(quad.rotationDegrees, 360.0f) == 0.0f;
+  command.kind = plain ? DrawCommand::Kind::Copy : DrawCommand::Kind::CopyEx;
+  if (!plain) {
+    command.angle = quad.rotationDegrees;
+    command.centerX = center.x;
+    command.centerY = center.y;
   }
-  SDL_RenderCopyExF(renderer_, drawn->Native(), &sourceRect, &destination, quad.rotationDegrees, &center,
-                    static_cast<SDL_RendererFlip>(flip));
+  Record(command);
 }
 
 const Texture& RenderDevice::TintedCopy(const Texture& texture, Rgba8 tint) {
@@ -251,9 +285,7 @@ const Texture& RenderDevice::TintedCopy(const Texture& texture, Rgba8 tint) {
   SDL_QueryTexture(texture.Native(), &format, &access, nullptr, nullptr);
   if (access != SDL_TEXTUREACCESS_STREAMING || format != SDL_PIXELFORMAT_ARGB8888 ||
       SDL_LockTexture(texture.Native(), nullptr, &sourcePixels, &sourcePitch) != 0) {
-    // Not readable here: fall back to SDL's modulated copy.
-    SDL_SetTextureColorMod(texture.Native(), tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(texture.Native(), tint.a);
+    // Not readable here: the caller falls back to SDL's modulated copy.
     return texture;
   }
   SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
@@ -290,10 +322,50 @@ const Texture& RenderDevice::TintedCopy(const Texture& texture, Rgba8 tint) {
 
 void RenderDevice::FillRect(const PixelRect& rect, Rgba8 color, const std::optional<PixelRect>& clip) {
   if (color.a == 0 || rect.width <= 0.0f || rect.height <= 0.0f) return;
-  SetClip(clip);
-  SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-  const SDL_FRect area{rect.x, rect.y, rect.width, rect.height};
-  SDL_RenderFillRectF(renderer_, &area);
+  DrawCommand command;
+  command.kind = DrawCommand::Kind::Fill;
+  command.color = color;
+  command.x = rect.x;
+  command.y = rect.y;
+  command.width = rect.width;
+  command.height = rect.height;
+  command.clip = clip;
+  Record(command);
+}
+
+void RenderDevice::Record(const DrawCommand& command) { pending_.push_back(command); }
+
+void RenderDevice::ExecutePending() {
+  for (; executed_ < pending_.size(); ++executed_) Execute(pending_[executed_]);
+}
+
+void RenderDevice::Execute(const DrawCommand& command) {
+  if (command.kind == DrawCommand::Kind::Clear) {
+    ExecuteClear(command.color);
+    return;
+  }
+  SetClip(command.clip);
+  const SDL_FRect area{command.x, command.y, command.width, command.height};
+  if (command.kind == DrawCommand::Kind::Fill) {
+    SDL_SetRenderDrawColor(renderer_, command.color.r, command.color.g, command.color.b, command.color.a);
+    SDL_RenderFillRectF(renderer_, &area);
+    return;
+  }
+  if (command.modulate) {
+    SDL_SetTextureColorMod(command.texture, command.color.r, command.color.g, command.color.b);
+    SDL_SetTextureAlphaMod(command.texture, command.color.a);
+  } else {
+    SDL_SetTextureColorMod(command.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(command.texture, 255);
+  }
+  const SDL_Rect source{command.sourceX, command.sourceY, command.sourceWidth, command.sourceHeight};
+  if (command.kind == DrawCommand::Kind::Copy) {
+    SDL_RenderCopyF(renderer_, command.texture, &source, &area);
+    return;
+  }
+  const SDL_FPoint center{command.centerX, command.centerY};
+  SDL_RenderCopyExF(renderer_, command.texture, &source, &area, command.angle, &center,
+                    static_cast<SDL_RendererFlip>(command.flip));
 }
 
 void RenderDevice::OutlineRect(const PixelRect& rect, Rgba8 color, float thickness,
@@ -307,12 +379,22 @@ void RenderDevice::OutlineRect(const PixelRect& rect, Rgba8 color, float thickne
 }
 
 void RenderDevice::Present() {
-  SDL_RenderPresent(renderer_);
+  if (executed_ == 0 && shownValid_ && pending_ == shown_) {
+    ++skippedFrames_;
+  } else {
+    ExecutePending();
+    SDL_RenderPresent(renderer_);
+    shown_.swap(pending_);
+    shownValid_ = true;
+  }
+  pending_.clear();
+  executed_ = 0;
   std::erase_if(tinted_, [this](const auto& entry) { return entry.second.lastFrame != frame_; });
   ++frame_;
 }
 
 PixelImage RenderDevice::ReadPixels() {
+  ExecutePending();
   PixelImage image;
   image.width = OutputWidth();
   image.height = OutputHeight();
@@ -360,6 +442,13 @@ Texture RenderDevice::CreateTexture(SDL_Surface* surface, bool smooth) {
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   return Texture(texture, surface->w, surface->h);
+}
+
+int RenderDevice::RefreshRateHz() const {
+  if (window_ == nullptr) return 0;
+  SDL_DisplayMode mode{};
+  if (SDL_GetWindowDisplayMode(window_, &mode) != 0) return 0;
+  return mode.refresh_rate;
 }
 
 void RenderDevice::ToggleFullscreen() {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/Rgba8.h"
 #include "engine/render/PixelImage.h"
@@ -47,6 +48,12 @@ struct HeadlessOptions {
 //
 // All drawing coordinates are logical screen pixels (origin top-left, y down) of the
 // logical canvas. Main thread only. Textures made here must be destroyed before it.
+//
+// Drawing calls are recorded and carried out at Present (or earlier, when ReadPixels
+// needs the picture or a texture in use is about to go). A frame whose recording is
+// exactly the one last shown, with the same textures, is not drawn or presented again:
+// the picture on screen is already that frame. Textures never change after they are
+// made, so equal texture ids mean equal pictures. Invalidate forces the next frame out.
 class RenderDevice {
  public:
   // Opens a resizable, high-DPI aware window. Throws RenderDeviceError when there is no
@@ -89,8 +96,18 @@ class RenderDevice {
   // The outline lies inside `rect`, `thickness` logical pixels wide.
   void OutlineRect(const PixelRect& rect, Rgba8 color, float thickness = 1.0f,
                    const std::optional<PixelRect>& clip = std::nullopt);
-  // Shows the frame in the window (a no-op for the picture beyond flushing).
+  // Shows the frame in the window (a no-op for the picture beyond flushing), unless it is
+  // the frame already shown.
   void Present();
+  // The shown picture was lost or rescaled (window exposed, resized, render targets
+  // reset): the next Present draws even an unchanged frame.
+  void Invalidate() noexcept { shownValid_ = false; }
+  // Frames whose drawing Present skipped because they equalled the one shown.
+  [[nodiscard]] std::uint64_t SkippedFrames() const noexcept { return skippedFrames_; }
+
+  // Called by Texture before it frees its native texture: recorded draws that may use it
+  // are carried out first.
+  static void BeforeTextureDestroyed() noexcept;
 
   // Reads the frame drawn so far, at output resolution. Call it before Present: after
   // presenting, a window's back buffer is undefined.
@@ -99,6 +116,9 @@ class RenderDevice {
 
   // Makes a texture from a 32-bit surface with straight alpha. Throws RenderDeviceError.
   [[nodiscard]] Texture CreateTexture(SDL_Surface* surface, bool smooth = true);
+
+  // The refresh rate of the display the window is on, in Hz; 0 when unknown or headless.
+  [[nodiscard]] int RefreshRateHz() const;
 
   void ToggleFullscreen();
   [[nodiscard]] bool IsFullscreen() const;
@@ -109,7 +129,29 @@ class RenderDevice {
   [[nodiscard]] bool IsSoftware() const noexcept { return software_; }
 
  private:
-  RenderDevice() = default;
+  // One recorded drawing call, with everything its replay needs; comparing two of them
+  // compares what they put on the canvas.
+  struct DrawCommand {
+    enum class Kind : std::uint8_t { Clear, Copy, CopyEx, Fill };
+    Kind kind = Kind::Clear;
+    SDL_Texture* texture = nullptr;
+    std::uint64_t textureId = 0;
+    bool modulate = false;  // set the texture's colour and alpha modulation to `color`
+    Rgba8 color{};
+    int sourceX = 0, sourceY = 0, sourceWidth = 0, sourceHeight = 0;
+    float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;
+    float centerX = 0.0f, centerY = 0.0f;
+    double angle = 0.0;
+    int flip = 0;
+    std::optional<PixelRect> clip;
+    friend bool operator==(const DrawCommand&, const DrawCommand&) = default;
+  };
+
+  RenderDevice();
+  void Record(const DrawCommand& command);
+  void ExecutePending();
+  void Execute(const DrawCommand& command);
+  void ExecuteClear(Rgba8 color);
   void ApplyLogicalSize();
   void SetClip(const std::optional<PixelRect>& clip);
   void DetectSoftware();
@@ -141,6 +183,11 @@ class RenderDevice {
   bool software_ = false;
   std::uint64_t frame_ = 0;
   std::unordered_map<TintKey, TintedTexture, TintKeyHash> tinted_;
+  std::vector<DrawCommand> pending_;  // this frame's, in call order
+  std::size_t executed_ = 0;          // how many of pending_ have been carried out
+  std::vector<DrawCommand> shown_;    // the frame on screen
+  bool shownValid_ = false;
+  std::uint64_t skippedFrames_ = 0;
 };
 
 }  // namespace engine

@@ -1,6 +1,5 @@
 #include "engine/render/SpriteRenderer.h"
 
-#include <algorithm>
 #include <tuple>
 
 #include "engine/render/SortingLayers.h"
@@ -8,25 +7,6 @@
 
 namespace engine {
 namespace {
-
-template <typename T>
-void RemoveFrom(std::vector<T*>& list, T* item) {
-  auto found = std::find(list.begin(), list.end(), item);
-  if (found != list.end()) {
-    *found = list.back();
-    list.pop_back();
-  }
-}
-
-std::vector<SpriteRenderer*>& RendererRegistry() {
-  static std::vector<SpriteRenderer*> renderers;
-  return renderers;
-}
-
-std::vector<SpriteMask*>& MaskRegistry() {
-  static std::vector<SpriteMask*> masks;
-  return masks;
-}
 
 std::uint64_t NextCreationOrder() {
   static std::uint64_t next = 0;
@@ -36,11 +16,17 @@ std::uint64_t NextCreationOrder() {
 }  // namespace
 
 SpriteRenderer::SpriteRenderer() : creationOrder_(NextCreationOrder()) {}
+SpriteRenderer::~SpriteRenderer() { registry().Remove(*this); }
 
-const std::vector<SpriteRenderer*>& SpriteRenderer::Active() { return RendererRegistry(); }
+SpriteRenderer::Registry& SpriteRenderer::registry() {
+  static Registry renderers;
+  return renderers;
+}
 
-void SpriteRenderer::OnEnable() { RendererRegistry().push_back(this); }
-void SpriteRenderer::OnDisable() { RemoveFrom(RendererRegistry(), this); }
+const std::vector<SpriteRenderer*>& SpriteRenderer::Active() { return registry().Items(); }
+
+void SpriteRenderer::OnEnable() { registry().Add(*this); }
+void SpriteRenderer::OnDisable() { registry().Remove(*this); }
 
 bool SpriteRenderer::DrawsBefore(const SpriteRenderer& a, const SpriteRenderer& b) {
   const int layerA = SortingLayers::IndexOf(a.sortingLayerName);
@@ -52,9 +38,16 @@ bool SpriteRenderer::DrawsBefore(const SpriteRenderer& a, const SpriteRenderer& 
          std::make_tuple(layerB, b.sortingOrder, nearB, b.creationOrder_);
 }
 
-const std::vector<SpriteMask*>& SpriteMask::Active() { return MaskRegistry(); }
+SpriteMask::~SpriteMask() { registry().Remove(*this); }
 
-void SpriteMask::OnEnable() { MaskRegistry().push_back(this); }
-void SpriteMask::OnDisable() { RemoveFrom(MaskRegistry(), this); }
+SpriteMask::Registry& SpriteMask::registry() {
+  static Registry masks;
+  return masks;
+}
+
+const std::vector<SpriteMask*>& SpriteMask::Active() { return registry().Items(); }
+
+void SpriteMask::OnEnable() { registry().Add(*this); }
+void SpriteMask::OnDisable() { registry().Remove(*this); }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/IndexedRegistry.h"
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
@@ -31,13 +32,15 @@ class SpriteRenderer : public Component {
   // Monotonic creation stamp, the last tie-breaker of the drawing order.
   [[nodiscard]] std::uint64_t creationOrder() const noexcept { return creationOrder_; }
 
-  // Every enabled renderer on an active object, in no particular order.
+  // Every enabled renderer on an active object, in no particular order (removal swaps
+  // the last one into the freed place); drawing order comes from DrawsBefore.
   [[nodiscard]] static const std::vector<SpriteRenderer*>& Active();
 
   // True when a is drawn before b (b covers a).
   [[nodiscard]] static bool DrawsBefore(const SpriteRenderer& a, const SpriteRenderer& b);
 
   SpriteRenderer();
+  ~SpriteRenderer() override;
 
  protected:
   void OnEnable() override;
@@ -45,6 +48,9 @@ class SpriteRenderer : public Component {
 
  private:
   std::uint64_t creationOrder_;
+  RegistrySlot registrySlot_;
+  using Registry = IndexedRegistry<SpriteRenderer, &SpriteRenderer::registrySlot_>;
+  static Registry& registry();
 };
 
 // A rectangular window (in its object's local units, centred on it, following its world
@@ -55,9 +61,16 @@ class SpriteMask : public Component {
 
   [[nodiscard]] static const std::vector<SpriteMask*>& Active();
 
+  ~SpriteMask() override;
+
  protected:
   void OnEnable() override;
   void OnDisable() override;
+
+ private:
+  RegistrySlot registrySlot_;
+  using Registry = IndexedRegistry<SpriteMask, &SpriteMask::registrySlot_>;
+  static Registry& registry();
 };
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <utility>
 
+#include "engine/render/RenderDevice.h"
+
 namespace engine {
 namespace {
 
@@ -19,7 +21,9 @@ Texture::Texture(SDL_Texture* texture, int width, int height) noexcept
     : texture_(texture), width_(width), height_(height), id_(NextTextureId()) {}
 
 Texture::~Texture() {
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  if (texture_ == nullptr) return;
+  RenderDevice::BeforeTextureDestroyed();
+  SDL_DestroyTexture(texture_);
 }
 
 Texture::Texture(Texture&& other) noexcept
@@ -27,7 +31,10 @@ Texture::Texture(Texture&& other) noexcept
 
 Texture& Texture::operator=(Texture&& other) noexcept {
   if (this != &other) {
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    if (texture_ != nullptr) {
+      RenderDevice::BeforeTextureDestroyed();
+      SDL_DestroyTexture(texture_);
+    }
     texture_ = std::exchange(other.texture_, nullptr);
     width_ = other.width_;
     height_ = other.height_;

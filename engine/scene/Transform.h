@@ -67,6 +67,7 @@ class Transform final : public Component {
   Vec3 localScale_ = Vec3::One();
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  bool childrenPruneQueued_ = false;  // World: listed for removal of destroyed children
 };
 
 }  // namespace engine

@@ -291,12 +291,20 @@ void World::ProcessDestruction() {
     if (owner->destructionDone_) continue;
     std::erase_if(owner->components_, [](const std::unique_ptr<Component>& c) { return c->destructionDone_; });
   }
+  // Each surviving parent loses its destroyed children in one pass over its list, so
+  // clearing many pieces of one board costs the board's size once, not once per piece.
+  std::vector<Transform*> survivingParents;
   for (const auto& object : objects_) {
     if (!object->destructionDone_) continue;
     Transform* parent = object->transform_->parent_;
-    if (parent != nullptr && !parent->gameObject()->destructionDone_) {
-      std::erase(parent->children_, object->transform_);
+    if (parent != nullptr && !parent->gameObject()->destructionDone_ && !parent->childrenPruneQueued_) {
+      parent->childrenPruneQueued_ = true;
+      survivingParents.push_back(parent);
     }
+  }
+  for (Transform* parent : survivingParents) {
+    parent->childrenPruneQueued_ = false;
+    std::erase_if(parent->children_, [](const Transform* child) { return child->gameObject()->destructionDone_; });
   }
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destructionDone_; });
 }

@@ -6,6 +6,7 @@
 
 #include <system_error>
 
+#include "engine/core/Log.h"
 #include "engine/crypto/Guid.h"
 #include "engine/storage/StorageError.h"
 
@@ -64,14 +65,25 @@ void WriteAll(int fd, std::string_view content, const std::filesystem::path& pat
   }
 }
 
-void SyncFolder(const std::filesystem::path& folder) {
+AtomicFile::FolderFlush folderFlush = &::fsync;
+
+// The rename has happened; what is left is making it survive a power loss. A failure
+// here is reported, not thrown: the new content is already what every reader sees.
+AtomicFile::Replaced SyncFolder(const std::filesystem::path& folder, const std::filesystem::path& target) {
   FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.Get() < 0) throw StorageError("cannot open folder to flush it", folder, errno);
-  if (::fsync(dir.Get()) != 0 && errno != EINVAL) {
+  const char* failed = nullptr;
+  if (dir.Get() < 0) {
+    failed = "cannot open its folder to flush it";
+  } else if (folderFlush(dir.Get()) != 0 && errno != EINVAL) {
     // EINVAL: the file system does not support flushing folders; the rename is then as
     // durable as that file system makes it.
-    throw StorageError("cannot flush folder", folder, errno);
+    failed = "cannot flush its folder";
   }
+  if (failed == nullptr) return AtomicFile::Replaced::Durable;
+  const StorageError error(failed, folder, errno);
+  log::Warning("Replaced '" + target.string() + "' but " + error.what() +
+               "; the new content is in place, its survival of a power loss is not guaranteed");
+  return AtomicFile::Replaced::DurabilityUnknown;
 }
 
 bool IsLowerHex(std::string_view text) noexcept {
@@ -83,7 +95,13 @@ bool IsLowerHex(std::string_view text) noexcept {
 
 }  // namespace
 
-void AtomicFile::Replace(const std::filesystem::path& target, std::string_view content, mode_t mode) {
+AtomicFile::FolderFlush AtomicFile::SetFolderFlush(FolderFlush flush) noexcept {
+  const FolderFlush previous = folderFlush;
+  folderFlush = flush != nullptr ? flush : &::fsync;
+  return previous;
+}
+
+AtomicFile::Replaced AtomicFile::Replace(const std::filesystem::path& target, std::string_view content, mode_t mode) {
   if (target.filename().empty()) throw StorageError("cannot replace a path without a file name", target);
   std::filesystem::path pending = target;
   pending += std::string(kPendingMarker) + NewGuidHex();
@@ -103,7 +121,7 @@ void AtomicFile::Replace(const std::filesystem::path& target, std::string_view c
     throw StorageError("cannot replace file", target, errno);
   }
   guard.Disarm();
-  SyncFolder(folder);
+  return SyncFolder(folder, target);
 }
 
 std::optional<std::string> AtomicFile::ReadAll(const std::filesystem::path& path) {

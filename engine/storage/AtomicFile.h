@@ -22,9 +22,26 @@ class AtomicFile {
 
   static constexpr std::string_view kPendingMarker = ".pending-";
 
-  // Throws StorageError naming the path and the operating-system error. `mode` is the
-  // permission of the new file (before the umask); the target takes it on rename.
-  static void Replace(const std::filesystem::path& target, std::string_view content, mode_t mode = 0644);
+  // What a Replace that returned has achieved. Either way the target now holds the new
+  // content, and callers must treat the replacement as done.
+  enum class Replaced {
+    Durable,
+    // The folder could not be flushed after the rename (logged as a warning): the new
+    // content is in place, but a power loss might still bring back the old one.
+    DurabilityUnknown,
+  };
+
+  // Throws StorageError naming the path and the operating-system error when the target
+  // still holds its old content (or does not exist yet); once the rename has happened it
+  // no longer throws. `mode` is the permission of the new file (before the umask); the
+  // target takes it on rename.
+  static Replaced Replace(const std::filesystem::path& target, std::string_view content, mode_t mode = 0644);
+
+  // The folder flush Replace calls after the rename: fsync(2) of an open folder, with the
+  // errno convention. A seam so that tests can make the last step fail; returns the one
+  // it replaces. Main thread only, and not while a Replace runs.
+  using FolderFlush = int (*)(int folderFd);
+  static FolderFlush SetFolderFlush(FolderFlush flush) noexcept;
 
   // The whole content of the file, or nothing when it does not exist. Throws
   // StorageError when it exists but cannot be read.

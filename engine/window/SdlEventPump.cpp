@@ -35,6 +35,27 @@ void SdlEventPump::Pointer(PointerPhase phase, float x, float y, long long id, I
   queue.Push({phase, x, y, id});
 }
 
+namespace {
+
+// Window events after which the picture on screen may be gone or stretched, so that an
+// unchanged frame has to be drawn again.
+bool ShowsAgainOrRescales(Uint8 windowEvent) {
+  switch (windowEvent) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 void SdlEventPump::Translate(const SDL_Event& event, InputQueue& queue) {
   switch (event.type) {
     case SDL_QUIT:
@@ -48,6 +69,11 @@ void SdlEventPump::Translate(const SDL_Event& event, InputQueue& queue) {
       // background: lives and saves catch up when it comes back.
       if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) ApplicationEvents::SetPaused(true);
       if (event.window.event == SDL_WINDOWEVENT_RESTORED) ApplicationEvents::SetPaused(false);
+      if (device_ != nullptr && ShowsAgainOrRescales(event.window.event)) device_->Invalidate();
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      if (device_ != nullptr) device_->Invalidate();
       break;
     case SDL_APP_WILLENTERBACKGROUND:
       ApplicationEvents::SetPaused(true);

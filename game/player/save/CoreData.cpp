@@ -210,7 +210,10 @@ void CoreData::SaveGameData(std::string_view /*jsonString*/, bool notifyCloud) {
     const std::filesystem::path finalPath = SaveFilePath();
     engine::DataFolder::EnsureWritableFolder(finalPath.parent_path());
     if (damagedSaveToKeep) KeepDamagedSaveAside(finalPath);
-    engine::AtomicFile::Replace(finalPath, NrbfStream::WriteString(PrepareGameData()));
+    // Replace throws only while the old file is still in place, so the stamps go back
+    // exactly when the file did not change. A replacement whose durability is unknown is
+    // a completed save (AtomicFile has logged the warning): the new stamps are on disk.
+    (void)engine::AtomicFile::Replace(finalPath, NrbfStream::WriteString(PrepareGameData()));
     directLastSavedResources = current;
   } catch (...) {
     directWalletSavedAt = rememberedWallet;

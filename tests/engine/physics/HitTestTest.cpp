@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
@@ -81,6 +84,33 @@ TEST_F(HitTestTest, PicksTheTopmostColliderUnderThePoint) {
   auto* hit = engine::Physics2D::OverlapPoint({0.0f, 0.0f});
   EXPECT_EQ(hit ? hit->gameObject() : nullptr, nearer);
   (void)back;
+}
+
+TEST_F(HitTestTest, AmongEqualHitsTheLastEnabledWinsWhateverWasRemoved) {
+  // Undrawn colliders on one spot tie on everything but the order they were enabled in.
+  std::vector<engine::GameObject*> stacked;
+  for (int i = 0; i < 5; ++i) {
+    stacked.push_back(engine::GameObject::Create("stacked " + std::to_string(i)));
+    stacked.back()->AddComponent<engine::BoxCollider2D>();
+  }
+  engine_.StepFrame();
+  auto hitObject = [] {
+    auto* hit = engine::Physics2D::OverlapPoint({0.0f, 0.0f});
+    return hit ? hit->gameObject() : nullptr;
+  };
+  EXPECT_EQ(hitObject(), stacked[4]);
+
+  engine::Destroy(stacked[0]);  // the freed place takes the last collider
+  engine_.StepFrame();
+  EXPECT_EQ(hitObject(), stacked[4]);
+
+  stacked[4]->SetActive(false);
+  EXPECT_EQ(hitObject(), stacked[3]);
+  stacked[1]->SetActive(false);
+  stacked[1]->SetActive(true);  // enabled again: now the last enabled
+  EXPECT_EQ(hitObject(), stacked[1]);
+  stacked[4]->SetActive(true);
+  EXPECT_EQ(hitObject(), stacked[4]);
 }
 
 TEST_F(HitTestTest, CircleColliderFollowsScale) {

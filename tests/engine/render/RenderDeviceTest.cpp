@@ -190,3 +190,75 @@ TEST(RenderDeviceTest, WindowShowsTheSamePictureAsHeadless) {
 }
 
 }  // namespace
+
+namespace {
+
+// A small solid texture of the device.
+engine::Texture SolidTexture(engine::RenderDevice& device, engine::Rgba8 color) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+  SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, color.r, color.g, color.b, color.a));
+  engine::Texture texture = device.CreateTexture(surface);
+  SDL_FreeSurface(surface);
+  return texture;
+}
+
+TEST(RenderDeviceTest, AnUnchangedFrameIsNotDrawnAgainAndAnyChangeIsDrawn) {
+  auto device = engine::RenderDevice::CreateHeadless({64, 64});
+  engine::Texture blue = SolidTexture(*device, kBlue);
+  auto frame = [&](float x, engine::Rgba8 fill, const engine::Texture& texture) {
+    device->Clear(kBackground);
+    device->FillRect({0, 0, 16, 16}, fill);
+    device->DrawTexture(texture, Quad(x, 40, 16, 16));
+    device->Present();
+  };
+  frame(40, kRed, blue);
+  ASSERT_EQ(device->SkippedFrames(), 0u);
+
+  struct Step {
+    const char* what;
+    float x;
+    engine::Rgba8 fill;
+    bool skipped;
+  };
+  const Step steps[] = {
+      {"the same frame", 40, kRed, true},
+      {"the same again", 40, kRed, true},
+      {"a quad moved", 41, kRed, false},
+      {"a fill changed colour", 41, kGreen, false},
+      {"unchanged after changes", 41, kGreen, true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    const std::uint64_t before = device->SkippedFrames();
+    frame(step.x, step.fill, blue);
+    EXPECT_EQ(device->SkippedFrames() - before, step.skipped ? 1u : 0u);
+    // Skipped or not, the picture is the last frame drawn.
+    const engine::PixelImage image = device->ReadPixels();
+    EXPECT_TRUE(Near(image.At(4, 4), step.fill)) << Describe(image.At(4, 4));
+    EXPECT_TRUE(Near(image.At(static_cast<int>(step.x) - 4, 36), kBlue)) << Describe(image.At(static_cast<int>(step.x) - 4, 36));
+  }
+
+  // Same place, another texture: a different picture even where the draw calls match.
+  engine::Texture yellow = SolidTexture(*device, kYellow);
+  const std::uint64_t before = device->SkippedFrames();
+  frame(41, kGreen, yellow);
+  EXPECT_EQ(device->SkippedFrames(), before);
+  EXPECT_TRUE(Near(device->ReadPixels().At(37, 36), kYellow));
+
+  device->Invalidate();
+  frame(41, kGreen, yellow);
+  EXPECT_EQ(device->SkippedFrames(), before) << "an invalidated picture is drawn again";
+}
+
+TEST(RenderDeviceTest, ATextureFreedBeforeThePresentIsDrawnFirst) {
+  auto device = engine::RenderDevice::CreateHeadless({64, 64});
+  device->Clear(kBackground);
+  {
+    engine::Texture shortLived = SolidTexture(*device, kGreen);
+    device->DrawTexture(shortLived, Quad(32, 32, 16, 16));
+  }
+  device->Present();
+  EXPECT_TRUE(Near(device->ReadPixels().At(28, 28), kGreen));
+}
+
+}  // namespace

@@ -10,6 +10,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/storage/StorageError.h"
+#include "tests/engine/storage/FolderFlushFailure.h"
 #include "tests/engine/storage/TemporaryFolder.h"
 
 namespace {
@@ -33,6 +34,21 @@ TEST(AtomicFileTest, CreatesThenReplacesWholeContentAndLeavesNoTemporaryFile) {
   AtomicFile::Replace(target, "");
   EXPECT_EQ(AtomicFile::ReadAll(target), "");
   EXPECT_EQ(CountEntriesContaining(folder.Path(), ".pending-"), 0);
+}
+
+TEST(AtomicFileTest, FolderFlushFailureAfterRenameReportsReplacedWithDurabilityUnknown) {
+  TemporaryFolder folder;
+  const auto target = folder / "state.bin";
+  EXPECT_EQ(AtomicFile::Replace(target, "old"), AtomicFile::Replaced::Durable);
+  {
+    testing_support::FolderFlushFailure failure;
+    AtomicFile::Replaced outcome = AtomicFile::Replaced::Durable;
+    EXPECT_NO_THROW(outcome = AtomicFile::Replace(target, "new"));
+    EXPECT_EQ(outcome, AtomicFile::Replaced::DurabilityUnknown);
+    EXPECT_EQ(AtomicFile::ReadAll(target), "new");
+  }
+  EXPECT_EQ(CountEntriesContaining(folder.Path(), ".pending-"), 0);
+  EXPECT_EQ(AtomicFile::Replace(target, "newer"), AtomicFile::Replaced::Durable) << "the seam was restored";
 }
 
 TEST(AtomicFileTest, FailedReplaceKeepsTargetFolderCleanAndNamesThePath) {

@@ -11,6 +11,7 @@
 #include "engine/core/Random.h"
 #include "engine/storage/StorageError.h"
 #include "game/player/save/SaveDataError.h"
+#include "tests/engine/storage/FolderFlushFailure.h"
 #include "tests/game/player/save/CoreDataTestSupport.h"
 
 namespace {
@@ -258,6 +259,29 @@ TEST_F(CoreDataTest, FailedWriteKeepsOldFileRestoresStampsAndSendsNoNotice) {
   EXPECT_EQ(data->directWalletSavedAt, kMay2024Millis) << "the change is still pending against the last saved file";
   ASSERT_EQ(GoogleSdkRuntime::RecordedRequests().size(), 1u);
   EXPECT_EQ(GoogleSdkRuntime::RecordedRequests()[0].reason, "local_data_changed");
+}
+
+TEST_F(CoreDataTest, FolderFlushFailureAfterTheRenameKeepsTheNewStampsAndSendsTheNotice) {
+  auto data = NewData();
+  data->PersistGameData();
+  ASSERT_TRUE(data->LoadGameData());
+  GoogleSdkRuntime::ClearRecordedRequests();
+  data->playerCoin = 7;
+  {
+    testing_support::FolderFlushFailure failure;
+    EXPECT_NO_THROW(data->PersistGameData());
+  }
+  EXPECT_EQ(data->directWalletSavedAt, kMay2024Millis);
+  auto reloaded = NewData();
+  ASSERT_TRUE(reloaded->LoadGameData());
+  EXPECT_EQ(reloaded->playerCoin, 7);
+  EXPECT_EQ(reloaded->directWalletSavedAt, kMay2024Millis) << "memory and file agree on the stamp";
+  ASSERT_EQ(GoogleSdkRuntime::RecordedRequests().size(), 1u);
+
+  // The file is the new baseline: saving it again unchanged moves no stamp.
+  engine::WallClock::Override(AtUnixMillis(kMay2024Millis + 1000));
+  data->PersistGameData();
+  EXPECT_EQ(data->directWalletSavedAt, kMay2024Millis);
 }
 
 TEST_F(CoreDataTest, CloudProjectionLeavesStampsAndDropsTheNotice) {
