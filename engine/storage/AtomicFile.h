@@ -27,7 +27,8 @@ class AtomicFile {
   static void Replace(const std::filesystem::path& target, std::string_view content, mode_t mode = 0644);
 
   // The whole content of the file, or nothing when it does not exist. Throws
-  // StorageError when it exists but cannot be read.
+  // StorageError when it exists but cannot be read, is not a regular file or is larger
+  // than RegularFile::kDefaultMaxBytes.
   [[nodiscard]] static std::optional<std::string> ReadAll(const std::filesystem::path& path);
 
   // Deletes temporary files of `target` left by an interrupted Replace. Only safe while
