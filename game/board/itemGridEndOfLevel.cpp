@@ -191,7 +191,7 @@ void itemGrid::SaveLevelInfo() {
   }
   if (bonus > 0) {
     try {
-      data->SavePlayerCoin(data->GetPlayerCoin() + bonus);
+      data->SavePlayerCoin(AddSaturating(data->GetPlayerCoin(), bonus, kCoinCeiling));
     } catch (const std::exception& error) {
       engine::log::Error("Level " + std::to_string(level->Stage) + " bonus of " + std::to_string(bonus) +
                          " coins not saved: " + error.what());
