@@ -63,7 +63,8 @@ void ReportScreenshot(const CommandLine& command, std::string_view what, std::os
   if (command.json) {
     const nlohmann::json report = {{"command", "screenshot"}, {"scene", what},           {"frames", command.frames},
                                    {"width", command.width},  {"height", command.height}, {"out", *command.out}};
-    out << report.dump() << "\n";
+    // The output path may hold bytes that are not UTF-8; they are shown replaced.
+    out << report.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
   } else {
     out << "Wrote " << *command.out << " (" << command.width << " x " << command.height << ", scene " << what << ", "
         << command.frames << " frames)\n";

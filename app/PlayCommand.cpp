@@ -5,13 +5,17 @@
 #include "app/BoardSnapshot.h"
 #include "app/PlayActions.h"
 #include "app/PlaySession.h"
+#include "game/player/save/CoreData.h"
 
 namespace app {
 
 namespace {
 
+// Messages echo arguments and paths, which may hold bytes that are not UTF-8: they are shown
+// as replacement characters rather than making the report fail.
 void Print(const nlohmann::ordered_json& object, bool compact, std::ostream& out) {
-  out << (compact ? object.dump() : object.dump(2)) << '\n';
+  constexpr auto kReplace = nlohmann::ordered_json::error_handler_t::replace;
+  out << object.dump(compact ? -1 : 2, ' ', false, kReplace) << '\n';
 }
 
 }  // namespace
@@ -32,6 +36,12 @@ int RunPlayCommand(const CommandLine& options, std::ostream& out) {
     return error->exitStatus;
   }
   game::HeadlessLevel& level = *std::get<std::unique_ptr<game::HeadlessLevel>>(opened);
+  // Playing on would report a fresh player as if it were the one in the folder.
+  if (const game::CoreData* data = game::CoreData::instance; data != nullptr && data->HasDamagedSave()) {
+    Print({{"error", "the save file " + data->SaveFilePath().string() + " cannot be read; it is left as it is"}},
+          options.json, out);
+    return 1;
+  }
   PlayOutcome outcome;
   if (options.actions) outcome = RunActions(level, actions);
   const game::itemGrid* board = level.session().board();

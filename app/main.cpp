@@ -1,3 +1,4 @@
+#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -8,7 +9,16 @@
 // system starts, which is not ours to free.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 
+// Nothing escapes main: an unexpected exception is reported and ends the program with a
+// failure status instead of an abort.
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  return app::RunApp(args, std::cout, std::cerr);
+  try {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    return app::RunApp(args, std::cout, std::cerr);
+  } catch (const std::exception& error) {
+    std::cerr << "vantaro: unexpected failure: " << error.what() << "\n";
+  } catch (...) {
+    std::cerr << "vantaro: unexpected failure\n";
+  }
+  return 1;
 }

@@ -1,9 +1,7 @@
 #include "engine/resources/Resources.h"
 
 #include <exception>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <stdexcept>
 #include <system_error>
 #include <filesystem>
@@ -12,6 +10,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
+#include "engine/storage/RegularFile.h"
+#include "engine/storage/StorageError.h"
 
 namespace engine {
 namespace {
@@ -110,19 +110,17 @@ TextResource Resources::LoadText(std::string_view path) {
   const std::string_view last = LastSegment(path);
   std::filesystem::path file = std::filesystem::path(State().root) / std::string(path);
   if (last.find('.') == std::string_view::npos) file += ".json";
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(file, error)) {
+  std::optional<std::string> content;
+  try {
+    content = RegularFile::Read(file);
+  } catch (const StorageError& error) {
+    return {std::nullopt, "Resources: could not read text resource '" + std::string(path) + "': " + error.what()};
+  }
+  if (!content) {
     return {std::nullopt, "Resources: text resource not found: '" + std::string(path) + "' (looked for " +
                               file.string() + ")"};
   }
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  if (!in.good() && !in.eof()) {
-    return {std::nullopt, "Resources: could not read text resource '" + std::string(path) + "' from " +
-                              file.string()};
-  }
-  return {content.str(), {}};
+  return {std::move(*content), {}};
 }
 
 void Resources::SetRoot(std::string folder) { State().root = std::move(folder); }

@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/crypto/Guid.h"
+#include "engine/storage/RegularFile.h"
 #include "engine/storage/StorageError.h"
 
 namespace engine {
@@ -124,25 +125,7 @@ AtomicFile::Replaced AtomicFile::Replace(const std::filesystem::path& target, st
   return SyncFolder(folder, target);
 }
 
-std::optional<std::string> AtomicFile::ReadAll(const std::filesystem::path& path) {
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.Get() < 0) {
-    if (errno == ENOENT) return std::nullopt;
-    throw StorageError("cannot open file", path, errno);
-  }
-  std::string content;
-  char buffer[16384];
-  for (;;) {
-    const ssize_t got = ::read(file.Get(), buffer, sizeof buffer);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      throw StorageError("cannot read file", path, errno);
-    }
-    if (got == 0) break;
-    content.append(buffer, static_cast<std::size_t>(got));
-  }
-  return content;
-}
+std::optional<std::string> AtomicFile::ReadAll(const std::filesystem::path& path) { return RegularFile::Read(path); }
 
 bool AtomicFile::IsPendingNameOf(std::string_view fileName, std::string_view targetFileName) noexcept {
   if (fileName.size() != targetFileName.size() + kPendingMarker.size() + 32) return false;

@@ -44,7 +44,8 @@ class AtomicFile {
   static FolderFlush SetFolderFlush(FolderFlush flush) noexcept;
 
   // The whole content of the file, or nothing when it does not exist. Throws
-  // StorageError when it exists but cannot be read.
+  // StorageError when it exists but cannot be read, is not a regular file or is larger
+  // than RegularFile::kDefaultMaxBytes.
   [[nodiscard]] static std::optional<std::string> ReadAll(const std::filesystem::path& path);
 
   // Deletes temporary files of `target` left by an interrupted Replace. Only safe while

@@ -111,6 +111,14 @@ class Reading {
     return Fail(key, ShownValue(value) + " is not a decimal 32-bit integer");
   }
 
+  // `unit` names the quantity in the message ("moves", "points"), or nothing.
+  bool CheckRange(int value, const std::string& key, int least, int most, std::string_view unit) {
+    if (value >= least && value <= most) return true;
+    std::string range = std::to_string(least) + " to " + std::to_string(most);
+    if (!unit.empty()) range += " " + std::string(unit);
+    return Fail(key, "must be " + range + ", not " + std::to_string(value));
+  }
+
   bool ReadIntegerText(std::string_view text, const std::string& key, int& out) {
     if (const auto parsed = LevelFileReader::ParseInteger(text)) {
       out = *parsed;
@@ -126,6 +134,12 @@ class Reading {
       int value = 0;
       if (!ReadInteger(*found, key, value)) return false;
       if (value < 1) return Fail(key, "the board needs at least one cell, not " + std::to_string(value));
+      const bool columns = field == &level_.column;
+      const int most = columns ? LevelFileReader::kMaxColumns : LevelFileReader::kMaxRows;
+      if (value > most) {
+        return Fail(key, "the board shows at most " + std::to_string(most) + (columns ? " columns" : " rows") +
+                             ", not " + std::to_string(value));
+      }
       *field = value;
     }
     return true;
@@ -233,12 +247,29 @@ class Reading {
     return value != nullptr && ReadInteger(*value, PropertyKey(name), out);
   }
 
+  // A required integer within [least, most]; a value outside is refused and not stored.
+  bool ReadBoundedProperty(const char* name, int& out, int least, int most, std::string_view unit) {
+    int value = 0;
+    if (!ReadIntegerProperty(name, value) || !CheckRange(value, PropertyKey(name), least, most, unit)) return false;
+    out = value;
+    return true;
+  }
+
   // An optional single integer that is read only when present and non-empty.
   bool ReadOptionalInteger(const char* name, int& out) {
     const json* value = Property(name, false);
     if (value == nullptr) return true;
     if (value->is_string() && value->get_ref<const std::string&>().empty()) return true;
     return ReadInteger(*value, PropertyKey(name), out);
+  }
+
+  // An optional count of pieces on the board.
+  bool ReadOptionalCount(const char* name, int& out, std::string_view unit) {
+    int value = out;
+    constexpr int kMost = LevelFileReader::kMaxPiecesOnBoard;
+    if (!ReadOptionalInteger(name, value) || !CheckRange(value, PropertyKey(name), 0, kMost, unit)) return false;
+    out = value;
+    return true;
   }
 
   // An optional comma list whose non-empty elements are appended.
@@ -348,7 +379,14 @@ class Reading {
       int colour = 0;
       if (!ReadIntegerText(parts[0], key + "[0]", type) || !ReadIntegerText(parts[1], key + "[1]", amount)) return false;
       if (parts.size() == 3 && !ReadIntegerText(parts[2], key + "[2]", colour)) return false;
-      *types[t] = LevelFileReader::DataToTargetType(type);
+      const TARGET_TYPE kind = LevelFileReader::DataToTargetType(type);
+      const bool ofScore = kind == TARGET_TYPE::SCORE;
+      if (!CheckRange(amount, key + "[1]", ofScore ? 1 : 0,
+                      ofScore ? LevelFileReader::kMaxScore : LevelFileReader::kMaxTargetAmount,
+                      ofScore ? "points" : "")) {
+        return false;
+      }
+      *types[t] = kind;
       *amounts[t] = amount;
       if (parts.size() == 3) *colours[t] = colour;
     }
@@ -362,13 +400,15 @@ class Reading {
     properties_ = &*properties;
 
     if (!ReadColours() || !ReadRockets()) return false;
-    if (!ReadOptionalInteger("rocket_max", level_.maxRockettoys)) return false;
+    if (!ReadOptionalCount("rocket_max", level_.maxRockettoys, "rockets")) return false;
     if (!ReadOptionalList("rocket_maker", level_.rocketToysMarkers)) return false;
-    if (!ReadIntegerProperty("moves", level_.moves)) return false;
+    if (!ReadBoundedProperty("moves", level_.moves, 1, LevelFileReader::kMaxMoves, "moves")) return false;
     if (!ReadTargets()) return false;
-    if (!ReadIntegerProperty("score_star_1", level_.score_Star_1) ||
-        !ReadIntegerProperty("score_star_2", level_.score_Star_2) ||
-        !ReadIntegerProperty("score_star_3", level_.score_Star_3) || !ReadIntegerProperty("doll", level_.doll)) {
+    constexpr int kMaxScore = LevelFileReader::kMaxScore;
+    if (!ReadBoundedProperty("score_star_1", level_.score_Star_1, 0, kMaxScore, "points") ||
+        !ReadBoundedProperty("score_star_2", level_.score_Star_2, 0, kMaxScore, "points") ||
+        !ReadBoundedProperty("score_star_3", level_.score_Star_3, 0, kMaxScore, "points") ||
+        !ReadIntegerProperty("doll", level_.doll)) {
       return false;
     }
     const json* caption = Property("target_lbl", true);
@@ -379,8 +419,8 @@ class Reading {
     return ReadOptionalList("collectible_signs", level_.collectibleCollectColumnMarkers) &&
            ReadOptionalList("collectible_node", level_.collectibleCollectNodeMarkers) &&
            ReadOptionalList("collectible_maker", level_.collectibleGenerateMarkers) &&
-           ReadOptionalInteger("collectible_max", level_.collectibleMaxOnBoard) &&
-           ReadOptionalInteger("color_toy", level_.marshmallowMoreThanTarget);
+           ReadOptionalCount("collectible_max", level_.collectibleMaxOnBoard, "collectibles") &&
+           ReadOptionalCount("color_toy", level_.marshmallowMoreThanTarget, "breakables");
   }
 
   std::string_view fileName_;

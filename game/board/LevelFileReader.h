@@ -27,8 +27,25 @@ struct LevelReadError {
 
 // Reads level files in the older JSON map export of the Tiled map editor. Pure: no files, no
 // scene, no logging, so a fuzzer can drive it.
+//
+// Besides the format, a level must keep within what the board and its counters can hold; a
+// value outside these bounds is refused like a malformed one, naming its key.
 class LevelFileReader {
  public:
+  // The largest board, a hard cap: the camera fit shrinks the cells as a board grows, and
+  // beyond 10 cells either way on a phone screen they become too small to touch.
+  static constexpr int kMaxColumns = 10;
+  static constexpr int kMaxRows = 10;
+  // A move limit is at least 1; beyond this no level is playable in one sitting.
+  static constexpr int kMaxMoves = 999;
+  // Pieces, layers, locks or collectibles a target may ask for; 0 is a target already met.
+  static constexpr int kMaxTargetAmount = 9999;
+  // Points a score target or a star threshold may ask for (a score target asks for at least 1).
+  static constexpr int kMaxScore = 10'000'000;
+  // rocket_max, collectible_max and color_toy count pieces on a board: 0 up to the cells of
+  // the largest one.
+  static constexpr int kMaxPiecesOnBoard = kMaxColumns * kMaxRows;
+
   // Clears `level` (LevelData::Clear) and fills it from `text`, adding the tile set's names to
   // `names`. On an invalid file it stops at the failing step and returns the error; what was
   // read before that step stays in `level`.

@@ -1,23 +1,13 @@
 #include "game/board/StageLoader.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
+#include "engine/storage/RegularFile.h"
+#include "engine/storage/StorageError.h"
 
 namespace game {
 
 namespace {
-
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::ostringstream text;
-  text << file.rdbuf();
-  if (file.bad()) return std::nullopt;
-  return std::move(text).str();
-}
 
 template <typename Kind>
 Kind KindOfEntry(int entry, const TileNames& names, Kind (*fromName)(std::string_view)) {
@@ -43,10 +33,16 @@ bool StageLoader::LoadLevel() {
 }
 
 bool StageLoader::LoadLevelFile(const std::filesystem::path& path) {
-  const auto text = ReadWholeFile(path);
+  std::optional<std::string> text;
+  std::string problem = "the file does not exist";
+  try {
+    text = engine::RegularFile::Read(path, kMaxLevelFileBytes);
+  } catch (const engine::StorageError& error) {
+    problem = error.what();
+  }
   if (!text) {
     engine::log::Warning("Can not load level data");
-    lastError_ = LevelReadError{path.string(), "(file)", "the file cannot be read"};
+    lastError_ = LevelReadError{path.string(), "(file)", problem};
     return false;
   }
   return LoadLevelText(*text, path.string());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -30,8 +31,11 @@ class StageLoader : public engine::Singleton<StageLoader>, public LevelData {
   bool LoadLevel();
 
   // The same for a level file outside the resources (level designers' files); `path` is
-  // reported in the log line.
+  // reported in the log line. Only a regular file of at most kMaxLevelFileBytes is read.
   bool LoadLevelFile(const std::filesystem::path& path);
+
+  // A level of the largest board, pretty-printed with a generous tile set, stays far below this.
+  static constexpr std::size_t kMaxLevelFileBytes = std::size_t{1024} * 1024;
 
   // The same for a level text already in memory, reported as `fileName`.
   bool LoadLevelText(std::string_view text, std::string_view fileName);

@@ -251,7 +251,7 @@ engine::Routine itemGrid::CollectItemAnim(engine::GameObject* flyingObject, int 
 }
 
 void itemGrid::AddScore(int points) {
-  score += points;
+  score = AddSaturating(score, points, kScoreCeiling);
   // A score target is met by the score itself: its amount left is what the score
   // still lacks, so the panel and the end-of-move decision see it like any other.
   for (const TargetSlot& slot : Targets(*this)) {

@@ -42,83 +42,94 @@ struct Field {
   FieldKind kind;
   FieldTarget (*target)(Configuration&);
   Source source;
-  // Smallest accepted value (flags have none). Negative times, prices or counts are refused.
+  // Accepted values (flags have no range). Negative times, prices or counts are refused, and
+  // so are values so large that the sums and products they enter could leave the int range.
   double minimum;
+  double maximum;
 };
 
-#define VANTARO_FIELD(member, source, minimum)                                                   \
+// Upper bounds by kind of tunable: generous for balancing, far below the int range even when
+// multiplied by a move's passes or added up over a long game.
+constexpr int kMaxPointsPerPiece = 10'000;
+constexpr int kMaxCoinAmount = 1'000'000;  // one bonus, cost or coin pack
+constexpr int kMaxBoosterCount = 100;      // boosters in one package
+constexpr int kMaxLevelNumber = 10'000;
+constexpr int kMaxPrice = 10'000;          // store price, in the store's currency
+
+#define VANTARO_FIELD(member, source, minimum, maximum)                                          \
   Field {                                                                                       \
     #member, KindOf<std::remove_cvref_t<decltype(std::declval<Configuration&>().member)>>(),   \
-        [](Configuration& c) -> FieldTarget { return &c.member; }, Source::source, minimum     \
+        [](Configuration& c) -> FieldTarget { return &c.member; }, Source::source, minimum,    \
+        maximum                                                                                 \
   }
 
 const std::vector<Field>& Fields() {
   static const std::vector<Field> fields = {
-      VANTARO_FIELD(swapTime, DataFile, 0),
-      VANTARO_FIELD(destroyTime, DataFile, 0),
-      VANTARO_FIELD(dropTime, DataFile, 0),
-      VANTARO_FIELD(changingTime, DataFile, 0),
-      VANTARO_FIELD(hintDelay, DataFile, 0),
-      VANTARO_FIELD(scoreItem, DataFile, 0),
-      VANTARO_FIELD(finishedScoreItem, DataFile, 0),
-      VANTARO_FIELD(bonus1Star, DataFile, 0),
-      VANTARO_FIELD(bonus2Star, DataFile, 0),
-      VANTARO_FIELD(bonus3Star, DataFile, 0),
-      VANTARO_FIELD(package1Amount, DataFile, 1),
-      VANTARO_FIELD(package2Amount, DataFile, 1),
-      VANTARO_FIELD(beginFiveMovesLevel, DataFile, 1),
-      VANTARO_FIELD(beginRainbowLevel, DataFile, 1),
-      VANTARO_FIELD(beginBombBreakerLevel, DataFile, 1),
-      VANTARO_FIELD(beginFiveMovesCost1, DataFile, 0),
-      VANTARO_FIELD(beginFiveMovesCost2, DataFile, 0),
-      VANTARO_FIELD(beginRainbowCost1, DataFile, 0),
-      VANTARO_FIELD(beginRainbowCost2, DataFile, 0),
-      VANTARO_FIELD(beginBombBreakerCost1, DataFile, 0),
-      VANTARO_FIELD(beginBombBreakerCost2, DataFile, 0),
-      VANTARO_FIELD(keepPlayingCost, DataFile, 0),
-      VANTARO_FIELD(skipLevelCost, DataFile, 0),
-      VANTARO_FIELD(singleBreakerCost1, DataFile, 0),
-      VANTARO_FIELD(singleBreakerCost2, DataFile, 0),
-      VANTARO_FIELD(rowBreakerCost1, DataFile, 0),
-      VANTARO_FIELD(rowBreakerCost2, DataFile, 0),
-      VANTARO_FIELD(columnBreakerCost1, DataFile, 0),
-      VANTARO_FIELD(columnBreakerCost2, DataFile, 0),
-      VANTARO_FIELD(rainbowBreakerCost1, DataFile, 0),
-      VANTARO_FIELD(rainbowBreakerCost2, DataFile, 0),
-      VANTARO_FIELD(ovenBreakerCost1, DataFile, 0),
-      VANTARO_FIELD(ovenBreakerCost2, DataFile, 0),
-      VANTARO_FIELD(plusMoves, DataFileOptional, 0),
-      VANTARO_FIELD(showHint, DataFile, 0),
-      VANTARO_FIELD(product1Price, DataFile, 0),
-      VANTARO_FIELD(product2Price, DataFile, 0),
-      VANTARO_FIELD(product3Price, DataFile, 0),
-      VANTARO_FIELD(product4Price, DataFile, 0),
-      VANTARO_FIELD(product5Price, DataFile, 0),
-      VANTARO_FIELD(product6Price, DataFile, 0),
-      VANTARO_FIELD(product7Price, DataFile, 0),
-      VANTARO_FIELD(product8Price, DataFile, 0),
-      VANTARO_FIELD(product1Coin, DataFile, 0),
-      VANTARO_FIELD(product2Coin, DataFile, 0),
-      VANTARO_FIELD(product3Coin, DataFile, 0),
-      VANTARO_FIELD(product4Coin, DataFile, 0),
-      VANTARO_FIELD(product5Coin, DataFile, 0),
-      VANTARO_FIELD(product6Coin, DataFile, 0),
-      VANTARO_FIELD(product7Coin, DataFile, 0),
-      VANTARO_FIELD(product8Coin, DataFile, 0),
-      VANTARO_FIELD(maxLevel, DataFileOptional, 1),
-      VANTARO_FIELD(encouragingPopup, DataFile, 0),
-      VANTARO_FIELD(maxLife, DataFile, 1),
-      VANTARO_FIELD(lifeRecoveryHour, DataFile, 0),
-      VANTARO_FIELD(lifeRecoveryMinute, DataFile, 0),
-      VANTARO_FIELD(lifeRecoverySecond, DataFile, 0),
-      VANTARO_FIELD(recoveryCostPerLife, DataFile, 0),
-      VANTARO_FIELD(sound, CommandLineOnly, 0),
-      VANTARO_FIELD(music, CommandLineOnly, 0),
-      VANTARO_FIELD(autoPopup, CommandLineOnly, 0),
-      VANTARO_FIELD(beginFiveMoves, CommandLineOnly, 0),
-      VANTARO_FIELD(beginRainbow, CommandLineOnly, 0),
-      VANTARO_FIELD(beginBombBreaker, CommandLineOnly, 0),
-      VANTARO_FIELD(touchIsSwallowed, CommandLineOnly, 0),
+      VANTARO_FIELD(swapTime, DataFile, 0, 10),
+      VANTARO_FIELD(destroyTime, DataFile, 0, 10),
+      VANTARO_FIELD(dropTime, DataFile, 0, 10),
+      VANTARO_FIELD(changingTime, DataFile, 0, 10),
+      VANTARO_FIELD(hintDelay, DataFile, 0, 600),
+      VANTARO_FIELD(scoreItem, DataFile, 0, kMaxPointsPerPiece),
+      VANTARO_FIELD(finishedScoreItem, DataFile, 0, kMaxPointsPerPiece),
+      VANTARO_FIELD(bonus1Star, DataFile, 0, kMaxCoinAmount),
+      VANTARO_FIELD(bonus2Star, DataFile, 0, kMaxCoinAmount),
+      VANTARO_FIELD(bonus3Star, DataFile, 0, kMaxCoinAmount),
+      VANTARO_FIELD(package1Amount, DataFile, 1, kMaxBoosterCount),
+      VANTARO_FIELD(package2Amount, DataFile, 1, kMaxBoosterCount),
+      VANTARO_FIELD(beginFiveMovesLevel, DataFile, 1, kMaxLevelNumber),
+      VANTARO_FIELD(beginRainbowLevel, DataFile, 1, kMaxLevelNumber),
+      VANTARO_FIELD(beginBombBreakerLevel, DataFile, 1, kMaxLevelNumber),
+      VANTARO_FIELD(beginFiveMovesCost1, DataFile, 0, kMaxCoinAmount),
+      VANTARO_FIELD(beginFiveMovesCost2, DataFile, 0, kMaxCoinAmount),
+      VANTARO_FIELD(beginRainbowCost1, DataFile, 0, kMaxCoinAmount),
+      VANTARO_FIELD(beginRainbowCost2, DataFile, 0, kMaxCoinAmount),
+      VANTARO_FIELD(beginBombBreakerCost1, DataFile, 0, kMaxCoinAmount),
+      VANTARO_FIELD(beginBombBreakerCost2, DataFile, 0, kMaxCoinAmount),
+      VANTARO_FIELD(keepPlayingCost, DataFile, 0, kMaxCoinAmount),
+      VANTARO_FIELD(skipLevelCost, DataFile, 0, kMaxCoinAmount),
+      VANTARO_FIELD(singleBreakerCost1, DataFile, 0, kMaxCoinAmount),
+      VANTARO_FIELD(singleBreakerCost2, DataFile, 0, kMaxCoinAmount),
+      VANTARO_FIELD(rowBreakerCost1, DataFile, 0, kMaxCoinAmount),
+      VANTARO_FIELD(rowBreakerCost2, DataFile, 0, kMaxCoinAmount),
+      VANTARO_FIELD(columnBreakerCost1, DataFile, 0, kMaxCoinAmount),
+      VANTARO_FIELD(columnBreakerCost2, DataFile, 0, kMaxCoinAmount),
+      VANTARO_FIELD(rainbowBreakerCost1, DataFile, 0, kMaxCoinAmount),
+      VANTARO_FIELD(rainbowBreakerCost2, DataFile, 0, kMaxCoinAmount),
+      VANTARO_FIELD(ovenBreakerCost1, DataFile, 0, kMaxCoinAmount),
+      VANTARO_FIELD(ovenBreakerCost2, DataFile, 0, kMaxCoinAmount),
+      VANTARO_FIELD(plusMoves, DataFileOptional, 0, 100),
+      VANTARO_FIELD(showHint, DataFile, 0, 1),
+      VANTARO_FIELD(product1Price, DataFile, 0, kMaxPrice),
+      VANTARO_FIELD(product2Price, DataFile, 0, kMaxPrice),
+      VANTARO_FIELD(product3Price, DataFile, 0, kMaxPrice),
+      VANTARO_FIELD(product4Price, DataFile, 0, kMaxPrice),
+      VANTARO_FIELD(product5Price, DataFile, 0, kMaxPrice),
+      VANTARO_FIELD(product6Price, DataFile, 0, kMaxPrice),
+      VANTARO_FIELD(product7Price, DataFile, 0, kMaxPrice),
+      VANTARO_FIELD(product8Price, DataFile, 0, kMaxPrice),
+      VANTARO_FIELD(product1Coin, DataFile, 0, kMaxCoinAmount),
+      VANTARO_FIELD(product2Coin, DataFile, 0, kMaxCoinAmount),
+      VANTARO_FIELD(product3Coin, DataFile, 0, kMaxCoinAmount),
+      VANTARO_FIELD(product4Coin, DataFile, 0, kMaxCoinAmount),
+      VANTARO_FIELD(product5Coin, DataFile, 0, kMaxCoinAmount),
+      VANTARO_FIELD(product6Coin, DataFile, 0, kMaxCoinAmount),
+      VANTARO_FIELD(product7Coin, DataFile, 0, kMaxCoinAmount),
+      VANTARO_FIELD(product8Coin, DataFile, 0, kMaxCoinAmount),
+      VANTARO_FIELD(maxLevel, DataFileOptional, 1, kMaxLevelNumber),
+      VANTARO_FIELD(encouragingPopup, DataFile, 0, 1000),
+      VANTARO_FIELD(maxLife, DataFile, 1, 100),
+      VANTARO_FIELD(lifeRecoveryHour, DataFile, 0, 168),
+      VANTARO_FIELD(lifeRecoveryMinute, DataFile, 0, 7 * 24 * 60),
+      VANTARO_FIELD(lifeRecoverySecond, DataFile, 0, 7 * 24 * 3600),
+      VANTARO_FIELD(recoveryCostPerLife, DataFile, 0, kMaxCoinAmount),
+      VANTARO_FIELD(sound, CommandLineOnly, 0, 1),
+      VANTARO_FIELD(music, CommandLineOnly, 0, 1),
+      VANTARO_FIELD(autoPopup, CommandLineOnly, 0, kMaxLevelNumber),
+      VANTARO_FIELD(beginFiveMoves, CommandLineOnly, 0, 1),
+      VANTARO_FIELD(beginRainbow, CommandLineOnly, 0, 1),
+      VANTARO_FIELD(beginBombBreaker, CommandLineOnly, 0, 1),
+      VANTARO_FIELD(touchIsSwallowed, CommandLineOnly, 0, 1),
   };
   return fields;
 }
@@ -184,14 +195,23 @@ std::string ConvertMember(const Field& field, const engine::Json& raw, FieldValu
   return {};
 }
 
-std::string CheckMinimum(const Field& field, const FieldValue& value) {
+std::string CheckRange(const Field& field, const FieldValue& value) {
   double number = 0.0;
   if (const auto* f = std::get_if<float>(&value)) number = *f;
   else if (const auto* i = std::get_if<int>(&value)) number = *i;
   else return {};
-  if (number >= field.minimum) return {};
+  if (number >= field.minimum && number <= field.maximum) return {};
+  // Whole numbers print without an exponent (1000000, not 1e+06).
+  const auto shown = [](std::ostringstream& out, double x) {
+    if (x == std::floor(x) && std::fabs(x) < 1e15) out << static_cast<std::int64_t>(x);
+    else out << x;
+  };
+  const bool low = number < field.minimum;
   std::ostringstream message;
-  message << '"' << field.name << "\" must be at least " << field.minimum << ", not " << number;
+  message << '"' << field.name << "\" must be at " << (low ? "least " : "most ");
+  shown(message, low ? field.minimum : field.maximum);
+  message << ", not ";
+  shown(message, number);
   return message.str();
 }
 
@@ -298,7 +318,7 @@ std::optional<std::string> Configuration::LoadTunables(std::string_view jsonText
     }
     FieldValue value;
     if (std::string error = ConvertMember(field, *found->second, value); !error.empty()) return prefix + error;
-    if (std::string error = CheckMinimum(field, value); !error.empty()) return prefix + error;
+    if (std::string error = CheckRange(field, value); !error.empty()) return prefix + error;
     staged.emplace_back(&field, value);
   }
 
@@ -329,7 +349,7 @@ std::optional<std::string> Configuration::SetTunable(std::string_view name, std:
   if (field == nullptr) return "unknown tunable " + Quote(name);
   FieldValue value;
   if (std::string error = ParseText(*field, valueText, value); !error.empty()) return error;
-  if (std::string error = CheckMinimum(*field, value); !error.empty()) return error;
+  if (std::string error = CheckRange(*field, value); !error.empty()) return error;
   if (const auto* number = std::get_if<int>(&value)) {
     const int hours = field->name == "lifeRecoveryHour" ? *number : lifeRecoveryHour;
     const int minutes = field->name == "lifeRecoveryMinute" ? *number : lifeRecoveryMinute;

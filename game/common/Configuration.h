@@ -8,6 +8,7 @@
 
 #include "engine/scene/Singleton.h"
 #include "engine/storage/Preferences.h"
+#include "game/common/SaturatingCount.h"
 #include "game/player/lives/LifeState.h"
 
 namespace game {

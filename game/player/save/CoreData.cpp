@@ -13,6 +13,7 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/StorageError.h"
 #include "game/common/Configuration.h"
+#include "game/common/SaturatingCount.h"
 #include "game/host/GoogleSdkRuntime.h"
 #include "game/player/display/FloatingTextManager.h"
 #include "game/player/save/NrbfStream.h"
@@ -296,10 +297,7 @@ void CoreData::SaveLevelResult(int level, int score, int star, int maxLevel, int
   }
   if (openedLevel == level && openedLevel < maxLevel) openedLevel = level + 1;
   const int old = playerCoin;
-  if (bonusCoins > 0) {
-    playerCoin = static_cast<std::int32_t>(
-        std::min<std::int64_t>(static_cast<std::int64_t>(playerCoin) + bonusCoins, std::numeric_limits<std::int32_t>::max()));
-  }
+  if (bonusCoins > 0) playerCoin = AddSaturating(playerCoin, bonusCoins, kCoinCeiling);
   PersistGameData();
   if (playerCoin > old) FloatingTextManager::Show("coin +" + std::to_string(static_cast<std::int64_t>(playerCoin) - old));
 }

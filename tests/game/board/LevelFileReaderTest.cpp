@@ -212,6 +212,72 @@ TEST(LevelFileReaderTest, InvalidFilesStopAtTheFailingKey) {
   }
 }
 
+// Values a board or its counters cannot hold: each would exhaust memory (a board of 10^8
+// cells, one generated entry per missing collectible) or overflow the counters it enters.
+TEST(LevelFileReaderTest, ValuesBeyondWhatTheBoardHoldsAreRefusedNamingTheKey) {
+  const auto set = [](const char* key, json value) {
+    return [key, value](json& j) { j["properties"][key] = value; };
+  };
+  const std::vector<InvalidCase> cases = {
+      {"a huge board without layers", [](json& j) {
+         j.erase("layers");
+         j["width"] = 10000;
+         j["height"] = 10000;
+       }, "width"},
+      {"one column too many", [](json& j) { j["width"] = 11; }, "width"},
+      {"one row too many", [](json& j) { j["height"] = "11"; }, "height"},
+      {"no moves", set("moves", 0), "properties.moves"},
+      {"negative moves", set("moves", "-3"), "properties.moves"},
+      {"absurd moves", set("moves", 1000), "properties.moves"},
+      {"score target at the int minimum", set("target_2", "1,-2147483648"), "properties.target_2[1]"},
+      {"score target of nothing", set("target_2", "1,0"), "properties.target_2[1]"},
+      {"score target too high", set("target_2", "1,10000001"), "properties.target_2[1]"},
+      {"breakable target near 2^31", set("target_2", "3,2147483000"), "properties.target_2[1]"},
+      {"billions of collectibles", set("target_1", "5,2000000000,1"), "properties.target_1[1]"},
+      {"negative box target", set("target_3", "2,-1,1"), "properties.target_3[1]"},
+      {"negative star threshold", set("score_star_1", -1), "properties.score_star_1"},
+      {"star threshold too high", set("score_star_3", 10000001), "properties.score_star_3"},
+      {"rockets beyond any board", set("rocket_max", "2147483647"), "properties.rocket_max"},
+      {"collectibles beyond any board", set("collectible_max", 101), "properties.collectible_max"},
+      {"breakables beyond any board", set("color_toy", "2147483647"), "properties.color_toy"},
+  };
+  for (const auto& c : cases) {
+    json document = json::parse(FixtureText("mapping.json"));
+    c.change(document);
+    LevelData level;
+    level.moves = 40;
+    TileNames names;
+    const auto error = LevelFileReader::Read(document.dump(), "big.json", level, names);
+    ASSERT_TRUE(error) << c.what;
+    EXPECT_EQ(error->key, c.key) << c.what << ": " << error->Message();
+    if (std::string(c.key) == "properties.moves") EXPECT_EQ(level.moves, 40) << "a refused value is not stored";
+  }
+}
+
+TEST(LevelFileReaderTest, ValuesAtTheirBoundsAreAccepted) {
+  json document = json::parse(FixtureText("mapping.json"));
+  document.erase("layers");
+  document["width"] = LevelFileReader::kMaxColumns;
+  document["height"] = LevelFileReader::kMaxRows;
+  json& properties = document["properties"];
+  properties["moves"] = 999;
+  properties["target_1"] = "2,9999,4";
+  properties["target_2"] = "1,10000000";
+  properties["target_3"] = "4,0";
+  properties["score_star_3"] = 10000000;
+  properties["color_toy"] = 100;
+  LevelData level;
+  TileNames names;
+  const auto error = LevelFileReader::Read(document.dump(), "bounds.json", level, names);
+  ASSERT_FALSE(error) << error->Message();
+  EXPECT_EQ(level.column * level.row, 100);
+  EXPECT_EQ(level.moves, 999);
+  EXPECT_EQ(level.target1Amount, 9999);
+  EXPECT_EQ(level.target2Type, TARGET_TYPE::SCORE);
+  EXPECT_EQ(level.target2Amount, 10000000);
+  EXPECT_EQ(level.marshmallowMoreThanTarget, 100);
+}
+
 TEST(LevelFileReaderTest, AFailedReadKeepsWhatWasReadBefore) {
   json document = json::parse(FixtureText("mapping.json"));
   document["properties"].erase("moves");

@@ -1,12 +1,17 @@
 #include "game/board/StageLoader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneManager.h"
+#include "tests/engine/storage/TemporaryFolder.h"
 
 namespace game {
 namespace {
@@ -120,6 +125,27 @@ TEST(StageLoaderTest, UnreadableFileIsReportedAsMissing) {
   engine::log::Capture capture;
   EXPECT_FALSE(loader.LoadLevelFile(Fixture("no-such-level.json")));
   EXPECT_EQ(capture.Count("Can not load level data"), 1);
+}
+
+// A level path may name anything: only a regular file of a level's size is read, so a FIFO
+// (which would block the read for ever) or a device (which never ends) fails at once.
+TEST(StageLoaderTest, APathThatIsNotALevelSizedFileIsRefusedNamingIt) {
+  testing_support::TemporaryFolder folder;
+  const auto fifo = folder / "fifo.json";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const auto huge = folder / "huge.json";
+  std::ofstream(huge) << std::string(StageLoader::kMaxLevelFileBytes + 1, ' ');
+  for (const auto& [path, reason] : {std::pair{fifo, "not a regular file"}, std::pair{std::filesystem::path("/dev/zero"), "not a regular file"},
+                                     std::pair{folder.Path(), "not a regular file"}, std::pair{huge, "more than"}}) {
+    SCOPED_TRACE(path.string());
+    StageLoader loader;
+    engine::log::Capture capture;
+    EXPECT_FALSE(loader.LoadLevelFile(path));
+    EXPECT_EQ(capture.Count("Can not load level data"), 1);
+    ASSERT_TRUE(loader.LastLoadError());
+    EXPECT_EQ(loader.LastLoadError()->file, path.string());
+    EXPECT_NE(loader.LastLoadError()->reason.find(reason), std::string::npos) << loader.LastLoadError()->Message();
+  }
 }
 
 }  // namespace

@@ -129,6 +129,38 @@ TEST(ConfigurationTest, SetTunableParsesTheTextForm) {
   EXPECT_EQ(configuration.lifeRecoveryMinute, 30);
 }
 
+// Values that fit an int but not the game: a score per piece or a star bonus this large makes
+// the score and the player's coins overflow on the first win.
+TEST(ConfigurationTest, ValuesBeyondATunablesRangeAreRefusedFromTheFileAndTheCommandLine) {
+  const std::vector<std::pair<std::string, json>> refused = {
+      {"bonus1Star", 2147483647}, {"scoreItem", 2147483647}, {"finishedScoreItem", 2147483647},
+      {"product8Coin", 2000000000}, {"maxLife", 1000000}, {"plusMoves", 101}, {"hintDelay", 1e9},
+  };
+  for (const auto& [name, value] : refused) {
+    SCOPED_TRACE(name);
+    json tunables = ShippedTunables();
+    tunables[name] = value;
+    Configuration fromFile(UnusedPreferences());
+    const auto fileError = fromFile.LoadTunables(tunables.dump(), "Tunables.json");
+    ASSERT_TRUE(fileError);
+    EXPECT_NE(fileError->find("\"" + name + "\" must be at most"), std::string::npos) << *fileError;
+    EXPECT_EQ(fromFile.scoreItem, 0) << "nothing changes";
+
+    Configuration fromCommandLine(UnusedPreferences());
+    ASSERT_FALSE(fromCommandLine.LoadTunablesResource());
+    const auto setError = fromCommandLine.SetTunable(name, value.dump());
+    ASSERT_TRUE(setError);
+    EXPECT_NE(setError->find("must be at most"), std::string::npos) << *setError;
+    EXPECT_EQ(fromCommandLine.bonus1Star, 5) << "the shipped value is kept";
+    EXPECT_EQ(fromCommandLine.scoreItem, 10);
+  }
+  Configuration configuration(UnusedPreferences());
+  ASSERT_FALSE(configuration.LoadTunablesResource());
+  EXPECT_FALSE(configuration.SetTunable("bonus3Star", "1000000")) << "the top of the range is accepted";
+  EXPECT_EQ(configuration.bonus3Star, 1000000);
+  EXPECT_TRUE(configuration.SetTunable("autoPopup", "2147483647"));
+}
+
 TEST(ConfigurationTest, CatalogueHasOneUniqueOperationPerTemplate) {
   const auto& catalogue = Configuration::TemplateCatalogue();
   // 30 per-colour pieces, 30 per-colour rockets, rock candy and effects, 12 stripe animations,

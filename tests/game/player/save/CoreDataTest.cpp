@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -424,6 +425,28 @@ TEST_F(CoreDataTest, UnreadableStreamIsAlsoKeptAside) {
   EXPECT_EQ(data->playerCoin, 300);
   data->PersistGameData();
   EXPECT_EQ(CountEntriesContaining(folder.Path(), ".damaged-"), 1);
+}
+
+// A save path holding something other than a file (a FIFO that would block the read, a
+// link to a device that never ends) is refused at once, and nothing is ever written over it.
+TEST_F(CoreDataTest, ASavePathThatIsNotAFileIsRefusedAndNeverReplaced) {
+  const auto save = folder / "items.dat";
+  for (const bool fifo : {true, false}) {
+    SCOPED_TRACE(fifo ? "fifo" : "link to /dev/zero");
+    std::filesystem::remove(save);
+    if (fifo) ASSERT_EQ(::mkfifo(save.c_str(), 0600), 0);
+    else std::filesystem::create_symlink("/dev/zero", save);
+    engine::log::Capture capture;
+    auto data = NewData();
+    data->LoadAtStartUp();
+    EXPECT_TRUE(data->HasDamagedSave());
+    EXPECT_TRUE(capture.Contains("not a regular file")) << "the log names why";
+    EXPECT_TRUE(capture.Contains(save.string()));
+    EXPECT_THROW(data->SavePlayerCoin(1), engine::StorageError) << "it cannot be kept aside, so it is not replaced";
+    EXPECT_EQ(std::filesystem::is_fifo(std::filesystem::symlink_status(save)), fifo);
+    EXPECT_EQ(std::filesystem::is_symlink(std::filesystem::symlink_status(save)), !fifo);
+    EXPECT_EQ(CountEntriesContaining(folder.Path(), ".damaged-"), 0);
+  }
 }
 
 // The child saves ever newer states (coins = boosters = number of level records = n);
