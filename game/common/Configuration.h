@@ -8,7 +8,7 @@
 
 #include "engine/scene/Singleton.h"
 #include "engine/storage/Preferences.h"
-#include "game/player/lives/LifeState.h"
+#include "game/common/LifeState.h"
 
 namespace game {
 

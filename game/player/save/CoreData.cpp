@@ -13,7 +13,7 @@
 #include "engine/storage/StorageError.h"
 #include "game/common/Configuration.h"
 #include "game/host/GoogleSdkRuntime.h"
-#include "game/player/display/FloatingTextManager.h"
+#include "game/common/FloatingTextManager.h"
 #include "game/player/save/NrbfStream.h"
 #include "game/player/save/SaveDataError.h"
 
