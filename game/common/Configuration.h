@@ -8,8 +8,8 @@
 
 #include "engine/scene/Singleton.h"
 #include "engine/storage/Preferences.h"
+#include "game/common/LifeState.h"
 #include "game/common/SaturatingCount.h"
-#include "game/player/lives/LifeState.h"
 
 namespace game {
 

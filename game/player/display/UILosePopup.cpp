@@ -8,7 +8,7 @@
 #include "game/board/itemGrid.h"
 #include "game/common/Configuration.h"
 #include "game/player/save/CoreData.h"
-#include "game/player/display/FloatingTextManager.h"
+#include "game/common/FloatingTextManager.h"
 #include "game/player/display/Popup.h"
 #include "game/player/sound/SFXManager.h"
 #include "game/player/transitions/Transition.h"

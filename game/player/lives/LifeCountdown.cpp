@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "engine/core/WallClock.h"
-#include "game/player/lives/LocalDateTimeText.h"
+#include "game/common/LocalDateTimeText.h"
 
 namespace game {
 

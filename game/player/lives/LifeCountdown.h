@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/player/lives/LifeState.h"
+#include "game/common/LifeState.h"
 
 namespace game {
 

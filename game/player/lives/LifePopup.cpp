@@ -8,7 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/common/Configuration.h"
 #include "game/player/save/CoreData.h"
-#include "game/player/display/FloatingTextManager.h"
+#include "game/common/FloatingTextManager.h"
 #include "game/player/lives/Life.h"
 
 namespace game {

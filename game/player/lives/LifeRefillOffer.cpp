@@ -1,6 +1,6 @@
 #include "game/player/lives/LifeRefillOffer.h"
 
-#include "game/player/display/FloatingTextManager.h"
+#include "game/common/FloatingTextManager.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 
 #include "game/player/save/CoreData.h"
 #include "game/player/lives/LifeCountdown.h"
-#include "game/player/lives/LifeState.h"
+#include "game/common/LifeState.h"
 
 namespace game {
 

@@ -15,7 +15,7 @@
 #include "game/common/Configuration.h"
 #include "game/common/SaturatingCount.h"
 #include "game/host/GoogleSdkRuntime.h"
-#include "game/player/display/FloatingTextManager.h"
+#include "game/common/FloatingTextManager.h"
 #include "game/player/save/NrbfStream.h"
 #include "game/player/save/SaveDataError.h"
 

@@ -5,7 +5,7 @@
 #include "game/common/Configuration.h"
 #include "game/player/sound/BackgroundMusic.h"
 #include "game/player/sound/SoundSettings.h"
-#include "game/player/display/SpriteSwapper.h"
+#include "game/common/SpriteSwapper.h"
 #include "game/player/sound/SwitchButtonLayout.h"
 
 namespace game {

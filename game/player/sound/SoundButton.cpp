@@ -7,7 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/common/Configuration.h"
 #include "game/player/sound/SoundSettings.h"
-#include "game/player/display/SpriteSwapper.h"
+#include "game/common/SpriteSwapper.h"
 #include "game/player/sound/SwitchButtonLayout.h"
 
 namespace game {

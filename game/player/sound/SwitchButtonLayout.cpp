@@ -7,7 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/player/sound/SFXManager.h"
-#include "game/player/display/SpriteSwapper.h"
+#include "game/common/SpriteSwapper.h"
 
 namespace game {
 

@@ -20,7 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiGraphics.h"
-#include "game/player/display/FloatingTextManager.h"
+#include "game/common/FloatingTextManager.h"
 #include "game/player/lives/Life.h"
 #include "game/player/lives/LifePopup.h"
 #include "tests/game/player/PlayerSceneTestSupport.h"

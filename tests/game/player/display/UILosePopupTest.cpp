@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Text.h"
-#include "game/player/display/FloatingTextManager.h"
+#include "game/common/FloatingTextManager.h"
 #include "game/player/transitions/Transition.h"
 #include "game/player/display/UILosePopup.h"
 #include "game/player/display/UITop.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/GameObject.h"
-#include "game/player/display/FloatingTextManager.h"
+#include "game/common/FloatingTextManager.h"
 #include "game/player/lives/Life.h"
 #include "tests/game/player/PlayerSceneTestSupport.h"
 

@@ -4,8 +4,8 @@
 
 #include "engine/storage/Preferences.h"
 #include "game/player/lives/LifeCountdown.h"
-#include "game/player/lives/LifeState.h"
-#include "game/player/lives/LocalDateTimeText.h"
+#include "game/common/LifeState.h"
+#include "game/common/LocalDateTimeText.h"
 #include "tests/game/player/save/CoreDataTestSupport.h"
 
 namespace testing_support {

@@ -9,7 +9,7 @@
 #include "engine/storage/AtomicFile.h"
 #include "game/host/GoogleSdkRuntime.h"
 #include "game/player/save/CoreData.h"
-#include "game/player/display/FloatingTextManager.h"
+#include "game/common/FloatingTextManager.h"
 #include "game/player/save/NrbfStream.h"
 #include "tests/engine/storage/TemporaryFolder.h"
 

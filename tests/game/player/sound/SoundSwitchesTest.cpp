@@ -19,7 +19,7 @@
 #include "game/player/sound/SoundManager.h"
 #include "game/player/sound/SoundMusicCon.h"
 #include "game/player/sound/SoundSettings.h"
-#include "game/player/display/SpriteSwapper.h"
+#include "game/common/SpriteSwapper.h"
 #include "tests/game/player/sound/SoundTestSupport.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/player/lives/LifeState.h"
+#include "game/common/LifeState.h"
 
 #include <algorithm>
 #include <charconv>
@@ -10,7 +10,7 @@
 #include "engine/core/WallClock.h"
 #include "engine/storage/StorageError.h"
 #include "game/host/GoogleSdkRuntime.h"
-#include "game/player/lives/LocalDateTimeText.h"
+#include "game/common/LocalDateTimeText.h"
 
 namespace game {
 namespace {

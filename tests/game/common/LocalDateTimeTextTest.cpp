@@ -1,4 +1,4 @@
-#include "game/player/lives/LocalDateTimeText.h"
+#include "game/common/LocalDateTimeText.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -1,4 +1,4 @@
-#include "game/player/lives/LifeState.h"
+#include "game/common/LifeState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/player/display/FloatingTextManager.h"
+#include "game/common/FloatingTextManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/player/display/SpriteSwapper.h"
+#include "game/common/SpriteSwapper.h"
 
 #include "engine/ui/Image.h"
 
