@@ -123,7 +123,8 @@ class itemGrid : public engine::Component {
   void CollectItem(Item* item);
   void CollectWaffle(Waffle* waffle);
   void CollectCage(Cage* cage);
-  // Collects at most one collectible standing on an exit; true when one was collected.
+  // Collects at most one collectible standing on an exit; true when one was collected
+  // or, for a locked one, its lock broken (the piece is then collected by a later call).
   bool CollectCollectible();
   // Flies `flying` (a root object, world frame) to the icon of target `order` (1..4;
   // other orders have no icon and the object flies to where it is), then destroys it.

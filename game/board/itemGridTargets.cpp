@@ -61,16 +61,23 @@ bool HasTarget(itemGrid& board, TARGET_TYPE type) {
   return std::any_of(slots.begin(), slots.end(), [type](const TargetSlot& slot) { return slot.type == type; });
 }
 
-// Takes one off the first open target of the type (and colour, when given); returns the
-// target's order, or nothing when no target qualifies.
-std::optional<int> CountTarget(itemGrid& board, TARGET_TYPE type, std::optional<int> color = std::nullopt) {
+// The first target of the type (and colour, when given) with an amount left.
+std::optional<TargetSlot> OpenTarget(itemGrid& board, TARGET_TYPE type, std::optional<int> color = std::nullopt) {
   for (const TargetSlot& slot : Targets(board)) {
     if (slot.type != type || *slot.left <= 0) continue;
     if (color.has_value() && slot.color != *color) continue;
-    --*slot.left;
-    return slot.order;
+    return slot;
   }
   return std::nullopt;
+}
+
+// Takes one off the first open target of the type (and colour, when given); returns the
+// target's order, or nothing when no target qualifies.
+std::optional<int> CountTarget(itemGrid& board, TARGET_TYPE type, std::optional<int> color = std::nullopt) {
+  const std::optional<TargetSlot> slot = OpenTarget(board, type, color);
+  if (!slot.has_value()) return std::nullopt;
+  --*slot->left;
+  return slot->order;
 }
 
 std::string_view BoxTemplateOfColour(int color) {
@@ -203,8 +210,14 @@ bool itemGrid::CollectCollectible() {
     const bool atColumnExit = cell->i == RowCount() - 1 && listed(level->collectibleCollectColumnMarkers, cell->j);
     const bool atNodeExit = listed(level->collectibleCollectNodeMarkers, cell->OrderOnBoard());
     if (!atColumnExit && !atNodeExit) continue;
+    if (!OpenTarget(*this, TARGET_TYPE::COLLECTIBLE, piece->color).has_value()) continue;
+    if (cell->cage) {
+      // A forced destruction of a locked piece only breaks the lock (counted for its own
+      // target) and the piece stays; the collectible counts when a later pass takes it.
+      piece->Destroy(true);
+      return true;
+    }
     const std::optional<int> order = CountTarget(*this, TARGET_TYPE::COLLECTIBLE, piece->color);
-    if (!order.has_value()) continue;
     engine::GameObject* flying =
         MakeFlyingObject("Flying Collectible", CollectibleTemplate(piece->color), piece->transform()->position());
     StartRoutine(CollectItemAnim(flying, *order), "CollectItemAnim");
