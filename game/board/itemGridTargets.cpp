@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/routine/Wait.h"
@@ -20,6 +21,7 @@
 #include "game/board/Waffle.h"
 #include "game/board/itemGrid.h"
 #include "game/common/Configuration.h"
+#include "game/common/PieceTemplates.h"
 #include "game/pieces/Item.h"
 #include "game/player/sound/SFXManager.h"
 #include "game/player/display/UITarget.h"
@@ -80,28 +82,12 @@ std::optional<int> CountTarget(itemGrid& board, TARGET_TYPE type, std::optional<
   return slot->order;
 }
 
-std::string_view BoxTemplateOfColour(int color) {
-  switch (color) {
-    case 1: return Configuration::Item1();
-    case 2: return Configuration::Item2();
-    case 3: return Configuration::Item3();
-    case 4: return Configuration::Item4();
-    case 5: return Configuration::Item5();
-    case 6: return Configuration::Item6();
-    default: return {};
-  }
-}
-
-std::string_view CollectibleTemplate(int number) {
-  static constexpr std::array<std::string_view (*)() noexcept, 20> kTemplates{
-      &Configuration::Collectible1,  &Configuration::Collectible2,  &Configuration::Collectible3,
-      &Configuration::Collectible4,  &Configuration::Collectible5,  &Configuration::Collectible6,
-      &Configuration::Collectible7,  &Configuration::Collectible8,  &Configuration::Collectible9,
-      &Configuration::Collectible10, &Configuration::Collectible11, &Configuration::Collectible12,
-      &Configuration::Collectible13, &Configuration::Collectible14, &Configuration::Collectible15,
-      &Configuration::Collectible16, &Configuration::Collectible17, &Configuration::Collectible18,
-      &Configuration::Collectible19, &Configuration::Collectible20};
-  return number >= 1 && number <= 20 ? kTemplates[static_cast<std::size_t>(number - 1)]() : std::string_view{};
+// The template path of a piece kind whose picture flies to a target icon; a kind
+// without one is logged and flies without a picture.
+std::string_view FlyingTemplate(ITEM_TYPE kind) {
+  if (const PieceTemplate* piece = FindPieceTemplate(kind)) return piece->path;
+  engine::log::Error("no piece template for the flying kind " + std::string(ToName(kind)));
+  return {};
 }
 
 struct PieceFamily {
@@ -112,7 +98,9 @@ struct PieceFamily {
 
 // In the order the families are tested.
 std::optional<PieceFamily> FamilyOf(const Item& piece) {
-  if (piece.IsCookie()) return PieceFamily{TARGET_TYPE::ITEM, "Flying Cookie", BoxTemplateOfColour(piece.color)};
+  if (piece.IsCookie()) {
+    return PieceFamily{TARGET_TYPE::ITEM, "Flying Cookie", FlyingTemplate(BoxKindOfColour(piece.color))};
+  }
   if (piece.IsGingerbread()) return PieceFamily{TARGET_TYPE::ROCKET, "Flying Gingerbread", Configuration::RocketGeneric()};
   if (piece.IsMarshmallow()) return PieceFamily{TARGET_TYPE::BREAKABLE, "Flying Marshmallow", Configuration::Breakable()};
   if (piece.IsChocolate()) return PieceFamily{TARGET_TYPE::TOYMINE, "Flying Chocolate", Configuration::ToyMine1()};
@@ -219,7 +207,8 @@ bool itemGrid::CollectCollectible() {
     }
     const std::optional<int> order = CountTarget(*this, TARGET_TYPE::COLLECTIBLE, piece->color);
     engine::GameObject* flying =
-        MakeFlyingObject("Flying Collectible", CollectibleTemplate(piece->color), piece->transform()->position());
+        MakeFlyingObject("Flying Collectible", FlyingTemplate(CollectibleKindOfNumber(piece->color)),
+                         piece->transform()->position());
     StartRoutine(CollectItemAnim(flying, *order), "CollectItemAnim");
     piece->Destroy(true);
     return true;
