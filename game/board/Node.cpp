@@ -91,6 +91,7 @@ Item* Node::InstantiateItem(ITEM_TYPE type) {
   piece->type = type;
   piece->color = chosen->color;
   item = piece;
+  if (grid != nullptr) ++grid->pieceGeneration;
   return piece;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -65,6 +66,10 @@ class itemGrid : public engine::Component {
   int showHintCall = 0;
   std::vector<engine::Ref<Item>> hintItems;
   engine::Vec3 firstNodePosition;
+  // Moves on whenever a cell gains a piece or a piece changes cell, so that a piece
+  // refreshes its neighbour fields only when they can have changed (a cell losing its
+  // piece leaves every neighbour field as it is).
+  std::uint64_t pieceGeneration = 0;
 
   // Grid geometry and lookups.
   [[nodiscard]] Node* GetNode(int row, int column) const;
