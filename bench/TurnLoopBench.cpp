@@ -19,6 +19,10 @@
 #include "game/board/Node.h"
 #include "game/board/itemGrid.h"
 #include "game/pieces/Item.h"
+#include "game/player/display/PopupOpener.h"
+#include "game/player/sound/BackgroundMusic.h"
+#include "game/player/sound/SFXManager.h"
+#include "game/player/sound/SoundManager.h"
 
 namespace {
 
@@ -27,6 +31,9 @@ const std::string kFullBoard = std::string(VANTARO_SOURCE_RESOURCES) + "/../test
 
 using Clock = std::chrono::steady_clock;
 
+// The whole level scene as the window game plays it: the "Play" scene with its top bar,
+// target panel and the popups the rules open, over the sound switches, the music and
+// the sound cues (their bank built before any timing starts).
 std::unique_ptr<app::PlaySession> OpenBoard(unsigned long long seed, benchmark::State& state) {
   app::CommandLine options;
   options.command = app::CommandLine::Command::Play;
@@ -37,7 +44,25 @@ std::unique_ptr<app::PlaySession> OpenBoard(unsigned long long seed, benchmark::
     state.SkipWithError(error->message.c_str());
     return nullptr;
   }
-  return std::move(std::get<std::unique_ptr<app::PlaySession>>(opened));
+  auto session = std::move(std::get<std::unique_ptr<app::PlaySession>>(opened));
+  (void)game::SFXManager::instance();
+  (void)game::SoundManager::Create();
+  (void)game::BackgroundMusic::Create();
+  if (session->board()->uiTop == nullptr || session->board()->uiTarget == nullptr) {
+    state.SkipWithError("the level scene has no top bar or target panel");
+    return nullptr;
+  }
+  return session;
+}
+
+int PopupsOpened(const game::itemGrid& board) {
+  int opened = 0;
+  for (const game::PopupOpener* opener :
+       {board.targetPopup, board.completedPopup, board.winPopup, board.losePopup, board.noMatchesPopup,
+        board.amazingPopup, board.excellentPopup, board.greatPopup}) {
+    opened += opener != nullptr ? opener->openCount() : 0;
+  }
+  return opened;
 }
 
 void StepUntilTouchable(app::PlaySession& session) {
@@ -113,6 +138,7 @@ void BM_BotPlaysA30MoveLevel(benchmark::State& state) {
   double simulated = 0.0;
   double wall = 0.0;
   int moves = 0;
+  int popups = 0;
   unsigned long long seed = 11;
   for (auto _ : state) {
     state.PauseTiming();
@@ -140,11 +166,13 @@ void BM_BotPlaysA30MoveLevel(benchmark::State& state) {
     simulated += engine::Time::time() - simStart;
     wall += std::chrono::duration<double>(Clock::now() - start).count();
     state.PauseTiming();
+    popups += PopupsOpened(*session->board());
     session->engine().SetInput(nullptr);
     session.reset();
     state.ResumeTiming();
   }
   state.counters["moves"] = moves;
+  state.counters["popups"] = popups;
   state.counters["sim_seconds_per_wall_second"] = wall > 0.0 ? simulated / wall : 0.0;
 }
 BENCHMARK(BM_BotPlaysA30MoveLevel)->Unit(benchmark::kMillisecond)->Iterations(10);
