@@ -12,6 +12,7 @@
 #include "game/board/itemGrid.h"
 #include "game/level/HeadlessLevel.h"
 #include "game/pieces/Item.h"
+#include "game/player/sound/SFXManager.h"
 
 namespace benchbot {
 
@@ -27,6 +28,8 @@ inline std::unique_ptr<game::HeadlessLevel> OpenLevel(const std::string& levelFi
     state.SkipWithError(error->message.c_str());
     return nullptr;
   }
+  // The sound cues' bank is built on first use; build it before any timing starts.
+  (void)game::SFXManager::instance();
   return std::move(std::get<std::unique_ptr<game::HeadlessLevel>>(opened));
 }
 

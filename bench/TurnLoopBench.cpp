@@ -12,6 +12,8 @@
 #include "game/board/Node.h"
 #include "game/board/itemGrid.h"
 #include "game/pieces/Item.h"
+#include "engine/scene/GameObject.h"
+#include "game/player/display/LevelPopups.h"
 
 namespace {
 
@@ -19,6 +21,20 @@ namespace {
 const std::string kFullBoard = std::string(VANTARO_SOURCE_RESOURCES) + "/../tests/fixtures/levels/turn/full_9x9.json";
 
 using Clock = std::chrono::steady_clock;
+
+// Every popup the rules had the level scene open, so that a run that shows none is seen.
+int PopupsOpened() {
+  const engine::GameObject* listeners = engine::GameObject::Find("Level Listeners");
+  const auto* popups = listeners != nullptr ? listeners->GetComponent<game::LevelPopups>() : nullptr;
+  if (popups == nullptr) return 0;
+  int opened = 0;
+  for (const game::LevelPopup popup : {game::LevelPopup::Target, game::LevelPopup::Completed, game::LevelPopup::Win,
+                                       game::LevelPopup::Lose, game::LevelPopup::NoMatches, game::LevelPopup::Amazing,
+                                       game::LevelPopup::Excellent, game::LevelPopup::Great}) {
+    opened += popups->OpenCount(popup);
+  }
+  return opened;
+}
 
 bool Busy(const game::itemGrid& board) {
   return board.destroyingItems > 0 || board.droppingItems > 0 || board.flyingItems > 0 || board.lockSwap ||
@@ -65,6 +81,7 @@ void BM_BotPlaysA30MoveLevel(benchmark::State& state) {
   double simulated = 0.0;
   double wall = 0.0;
   int moves = 0;
+  int popups = 0;
   unsigned long long seed = 11;
   for (auto _ : state) {
     state.PauseTiming();
@@ -77,10 +94,12 @@ void BM_BotPlaysA30MoveLevel(benchmark::State& state) {
     simulated += engine::Time::time() - simStart;
     wall += std::chrono::duration<double>(Clock::now() - start).count();
     state.PauseTiming();
+    popups += PopupsOpened();
     level.reset();
     state.ResumeTiming();
   }
   state.counters["moves"] = moves;
+  state.counters["popups"] = popups;
   state.counters["sim_seconds_per_wall_second"] = wall > 0.0 ? simulated / wall : 0.0;
 }
 BENCHMARK(BM_BotPlaysA30MoveLevel)->Unit(benchmark::kMillisecond)->Iterations(10);

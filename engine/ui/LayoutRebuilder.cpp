@@ -39,12 +39,16 @@ void LayoutRebuilder::Rebuild(GameObject& root) {
   CollectPreOrder(root, root, objects);
   // Found once per rebuild: fitters children first (reverse pre-order), groups parents
   // first (pre-order), each object's in component order.
+  // Most objects have neither; the memoised GetComponent says so without walking their
+  // components, and only objects that have one are asked for all of them.
   std::vector<ContentSizeFitter*> fitters;
   for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+    if ((*it)->GetComponent<ContentSizeFitter>() == nullptr) continue;
     for (auto* fitter : (*it)->GetComponents<ContentSizeFitter>()) fitters.push_back(fitter);
   }
   std::vector<LayoutGroup*> groups;
   for (GameObject* object : objects) {
+    if (object->GetComponent<LayoutGroup>() == nullptr) continue;
     for (auto* group : object->GetComponents<LayoutGroup>()) groups.push_back(group);
   }
   if (fitters.empty() && groups.empty()) return;

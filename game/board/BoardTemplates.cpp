@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <string>
 
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
@@ -12,6 +13,7 @@
 #include "game/board/Tile.h"
 #include "game/board/Waffle.h"
 #include "game/common/Configuration.h"
+#include "game/common/PieceTemplates.h"
 #include "game/pieces/Item.h"
 
 namespace game {
@@ -41,45 +43,35 @@ struct TemplateSpec {
 
 std::string Sprite(std::string_view relative) { return std::string(kSprites) + std::string(relative) + ".svg"; }
 
-void AddPieceSpecs(std::vector<TemplateSpec>& specs) {
-  using C = Configuration;
-  const std::array<std::array<std::string_view, 5>, 6> perColour{{
-      {C::Item1(), C::Item1Column(), C::Item1Row(), C::Item1Bomb(), C::Item1Cross()},
-      {C::Item2(), C::Item2Column(), C::Item2Row(), C::Item2Bomb(), C::Item2Cross()},
-      {C::Item3(), C::Item3Column(), C::Item3Row(), C::Item3Bomb(), C::Item3Cross()},
-      {C::Item4(), C::Item4Column(), C::Item4Row(), C::Item4Bomb(), C::Item4Cross()},
-      {C::Item5(), C::Item5Column(), C::Item5Row(), C::Item5Bomb(), C::Item5Cross()},
-      {C::Item6(), C::Item6Column(), C::Item6Row(), C::Item6Bomb(), C::Item6Cross()},
-  }};
-  constexpr std::array<std::string_view, 5> kSuffixes{"_box", "_column", "_row", "_bomb", "_cross"};
-  for (std::size_t c = 0; c < perColour.size(); ++c) {
-    for (std::size_t k = 0; k < kSuffixes.size(); ++k) {
-      const std::string name = std::string(kColourNames[c]) + std::string(kSuffixes[k]);
-      specs.push_back({std::string(perColour[c][k]), Sprite("items/" + name), Role::Piece, kPieceOrder});
+// The picture of a piece kind, named by its class and its colour or number.
+std::string PieceSprite(const PieceTemplate& piece) {
+  const auto colour = [&piece] { return std::string(kColourNames[static_cast<std::size_t>(piece.color - 1)]); };
+  const auto numbered = [&piece](std::string_view name, int number) {
+    return std::string(name) + "_" + std::to_string(number);
+  };
+  switch (piece.pieceClass) {
+    case PieceClass::ColorCone: return Sprite("items/colorcone");
+    case PieceClass::Box: return Sprite("items/" + colour() + "_box");
+    case PieceClass::ColumnBreaker: return Sprite("items/" + colour() + "_column");
+    case PieceClass::RowBreaker: return Sprite("items/" + colour() + "_row");
+    case PieceClass::Bomb: return Sprite("items/" + colour() + "_bomb");
+    case PieceClass::Cross: return Sprite("items/" + colour() + "_cross");
+    case PieceClass::Breakable: return Sprite("blockers/breakable");
+    case PieceClass::Rocket: return Sprite("blockers/" + numbered("rocket", piece.color));
+    case PieceClass::RockCandy: return Sprite("blockers/" + numbered("rock_candy", piece.color));
+    case PieceClass::ToyMine: {
+      const int layers = static_cast<int>(piece.kind) - static_cast<int>(ITEM_TYPE::MINE_1_LAYER) + 1;
+      return Sprite("blockers/" + numbered("toymine", layers));
     }
+    case PieceClass::Collectible: return Sprite("toys/" + numbered("toy", piece.color));
   }
-  const std::array<std::string_view, 6> rockets{C::Rocket1(), C::Rocket2(), C::Rocket3(),
-                                                C::Rocket4(), C::Rocket5(), C::Rocket6()};
-  const std::array<std::string_view, 6> rockCandy{C::LegoBox1(), C::LegoBox2(), C::LegoBox3(),
-                                                  C::LegoBox4(), C::LegoBox5(), C::LegoBox6()};
-  const std::array<std::string_view, 6> mines{C::ToyMine1(), C::ToyMine2(), C::ToyMine3(),
-                                              C::ToyMine4(), C::ToyMine5(), C::ToyMine6()};
-  for (int n = 1; n <= 6; ++n) {
-    const std::string digit = std::to_string(n);
-    specs.push_back({std::string(rockets[n - 1]), Sprite("blockers/rocket_" + digit), Role::Piece, kPieceOrder});
-    specs.push_back({std::string(rockCandy[n - 1]), Sprite("blockers/rock_candy_" + digit), Role::Piece, kPieceOrder});
-    specs.push_back({std::string(mines[n - 1]), Sprite("blockers/toymine_" + digit), Role::Piece, kPieceOrder});
+  return {};
+}
+
+void AddPieceSpecs(std::vector<TemplateSpec>& specs) {
+  for (const PieceTemplate& piece : kPieceTemplates) {
+    specs.push_back({std::string(piece.path), PieceSprite(piece), Role::Piece, kPieceOrder});
   }
-  const std::array<std::string_view, 20> toys{
-      C::Collectible1(),  C::Collectible2(),  C::Collectible3(),  C::Collectible4(),  C::Collectible5(),
-      C::Collectible6(),  C::Collectible7(),  C::Collectible8(),  C::Collectible9(),  C::Collectible10(),
-      C::Collectible11(), C::Collectible12(), C::Collectible13(), C::Collectible14(), C::Collectible15(),
-      C::Collectible16(), C::Collectible17(), C::Collectible18(), C::Collectible19(), C::Collectible20()};
-  for (int k = 1; k <= 20; ++k) {
-    specs.push_back({std::string(toys[k - 1]), Sprite("toys/toy_" + std::to_string(k)), Role::Piece, kPieceOrder});
-  }
-  specs.push_back({std::string(C::ItemColorCone()), Sprite("items/colorcone"), Role::Piece, kPieceOrder});
-  specs.push_back({std::string(C::Breakable()), Sprite("blockers/breakable"), Role::Piece, kPieceOrder});
 }
 
 void AddBoardSpecs(std::vector<TemplateSpec>& specs) {

@@ -7,7 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/board/StageLoader.h"
 #include "game/board/itemGrid.h"
-#include "game/common/Configuration.h"
+#include "game/common/PieceTemplates.h"
 #include "game/pieces/Item.h"
 
 namespace game {
@@ -48,57 +48,6 @@ namespace {
 
 constexpr int kLastKind = 73;
 
-// The template and colour of a concrete piece kind; an empty path for kinds that are
-// not pieces (placeholders, NONE, out of range).
-struct PieceTemplate {
-  std::string_view path;
-  int color = 0;
-};
-
-PieceTemplate TemplateOfKind(ITEM_TYPE kind) {
-  using C = Configuration;
-  const int v = static_cast<int>(kind);
-  if (kind == ITEM_TYPE::ITEM_COLORCONE) return {C::ItemColorCone(), 0};
-  if (v >= 3 && v <= 26) {
-    static constexpr std::string_view (*perColour[6][4])() noexcept = {
-        {&C::Item1, &C::Item1Column, &C::Item1Row, &C::Item1Bomb}, {&C::Item2, &C::Item2Column, &C::Item2Row, &C::Item2Bomb},
-        {&C::Item3, &C::Item3Column, &C::Item3Row, &C::Item3Bomb}, {&C::Item4, &C::Item4Column, &C::Item4Row, &C::Item4Bomb},
-        {&C::Item5, &C::Item5Column, &C::Item5Row, &C::Item5Bomb}, {&C::Item6, &C::Item6Column, &C::Item6Row, &C::Item6Bomb}};
-    const int c = (v - 3) / 4;
-    return {perColour[c][(v - 3) % 4](), c + 1};
-  }
-  if (kind == ITEM_TYPE::BREAKABLE) return {C::Breakable(), 0};
-  if (v >= 29 && v <= 34) {
-    static constexpr std::string_view (*rockets[6])() noexcept = {&C::Rocket1, &C::Rocket2, &C::Rocket3,
-                                                                  &C::Rocket4, &C::Rocket5, &C::Rocket6};
-    return {rockets[v - 29](), v - 28};
-  }
-  if (v >= 35 && v <= 40) {
-    static constexpr std::string_view (*mines[6])() noexcept = {&C::ToyMine1, &C::ToyMine2, &C::ToyMine3,
-                                                                &C::ToyMine4, &C::ToyMine5, &C::ToyMine6};
-    return {mines[v - 35](), 0};
-  }
-  if (v >= 42 && v <= 47) {
-    static constexpr std::string_view (*candy[6])() noexcept = {&C::LegoBox1, &C::LegoBox2, &C::LegoBox3,
-                                                                &C::LegoBox4, &C::LegoBox5, &C::LegoBox6};
-    return {candy[v - 42](), v - 41};
-  }
-  if (v >= 48 && v <= 53) {
-    static constexpr std::string_view (*cross[6])() noexcept = {&C::Item1Cross, &C::Item2Cross, &C::Item3Cross,
-                                                                &C::Item4Cross, &C::Item5Cross, &C::Item6Cross};
-    return {cross[v - 48](), v - 47};
-  }
-  if (v >= 54 && v <= kLastKind) {
-    static constexpr std::string_view (*toys[20])() noexcept = {
-        &C::Collectible1,  &C::Collectible2,  &C::Collectible3,  &C::Collectible4,  &C::Collectible5,
-        &C::Collectible6,  &C::Collectible7,  &C::Collectible8,  &C::Collectible9,  &C::Collectible10,
-        &C::Collectible11, &C::Collectible12, &C::Collectible13, &C::Collectible14, &C::Collectible15,
-        &C::Collectible16, &C::Collectible17, &C::Collectible18, &C::Collectible19, &C::Collectible20};
-    return {toys[v - 54](), v - 53};
-  }
-  return {};
-}
-
 // Colour 1..6 of a plain box kind drawn by the level's weights; 0 for anything else.
 int PlainBoxColour(ITEM_TYPE drawn) {
   const int v = static_cast<int>(drawn);
@@ -129,9 +78,9 @@ void Node::GenerateItem(ITEM_TYPE type) {
 }
 
 Item* Node::InstantiateItem(ITEM_TYPE type) {
-  const PieceTemplate chosen = TemplateOfKind(type);
-  if (chosen.path.empty()) return nullptr;
-  engine::GameObject* object = engine::Resources::Instantiate(chosen.path, gameObject());
+  const PieceTemplate* chosen = FindPieceTemplate(type);
+  if (chosen == nullptr) return nullptr;
+  engine::GameObject* object = engine::Resources::Instantiate(chosen->path, gameObject());
   if (object == nullptr) return nullptr;
   object->SetName("Item");
   if (grid != nullptr) object->transform()->SetLocalPosition(grid->NodeLocalPosition(i, j));
@@ -140,8 +89,9 @@ Item* Node::InstantiateItem(ITEM_TYPE type) {
   piece->node = this;
   piece->board = grid;
   piece->type = type;
-  piece->color = chosen.color;
+  piece->color = chosen->color;
   item = piece;
+  if (grid != nullptr) ++grid->pieceGeneration;
   return piece;
 }
 

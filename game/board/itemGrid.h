@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -55,6 +56,10 @@ class itemGrid : public engine::Component {
   int showHintCall = 0;
   std::vector<engine::Ref<Item>> hintItems;
   engine::Vec3 firstNodePosition;
+  // Moves on whenever a cell gains a piece or a piece changes cell, so that a piece
+  // refreshes its neighbour fields only when they can have changed (a cell losing its
+  // piece leaves every neighbour field as it is).
+  std::uint64_t pieceGeneration = 0;
 
   // Moves and the outcome: the one place that decides whether a touch is taken.
   // Refuses when the level has ended, no moves are left, the board is busy or locked, or
@@ -131,7 +136,8 @@ class itemGrid : public engine::Component {
   void CollectItem(Item* item);
   void CollectWaffle(Waffle* waffle);
   void CollectCage(Cage* cage);
-  // Collects at most one collectible standing on an exit; true when one was collected.
+  // Collects at most one collectible standing on an exit; true when one was collected
+  // or, for a locked one, its lock broken (the piece is then collected by a later call).
   bool CollectCollectible();
   // Flies `flying` (a root object, world frame) to the icon of target `order` (1..4;
   // other orders have no icon and the object flies to where it is), then destroys it.

@@ -200,7 +200,10 @@ bool itemGrid::GetHintByColor() {
   if (level == nullptr) return false;
   // The level's colours in shuffled order, then any other box colour: level files may
   // place pieces of colours the refill never draws, and a pair of them is a move too.
-  std::vector<int> colours = Shuffle(level->usingColors);
+  // A copy is shuffled: the level's list stays aligned with its weights, which the
+  // reshuffle reads to know which colours a recolouring can draw.
+  std::vector<int> colours = level->usingColors;
+  Shuffle(colours);
   for (int other = 1; other <= Configuration::maxItems; ++other) {
     if (std::find(colours.begin(), colours.end(), other) == colours.end()) colours.push_back(other);
   }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/routine/Wait.h"
@@ -20,6 +21,7 @@
 #include "game/board/Waffle.h"
 #include "game/board/itemGrid.h"
 #include "game/common/Configuration.h"
+#include "game/common/PieceTemplates.h"
 #include "game/pieces/Item.h"
 #include "game/board/Effects.h"
 
@@ -59,40 +61,31 @@ bool HasTarget(itemGrid& board, TARGET_TYPE type) {
   return std::any_of(slots.begin(), slots.end(), [type](const TargetSlot& slot) { return slot.type == type; });
 }
 
-// Takes one off the first open target of the type (and colour, when given); returns the
-// target's order, or nothing when no target qualifies.
-std::optional<int> CountTarget(itemGrid& board, TARGET_TYPE type, std::optional<int> color = std::nullopt) {
+// The first target of the type (and colour, when given) with an amount left.
+std::optional<TargetSlot> OpenTarget(itemGrid& board, TARGET_TYPE type, std::optional<int> color = std::nullopt) {
   for (const TargetSlot& slot : Targets(board)) {
     if (slot.type != type || *slot.left <= 0) continue;
     if (color.has_value() && slot.color != *color) continue;
-    --*slot.left;
-    return slot.order;
+    return slot;
   }
   return std::nullopt;
 }
 
-std::string_view BoxTemplateOfColour(int color) {
-  switch (color) {
-    case 1: return Configuration::Item1();
-    case 2: return Configuration::Item2();
-    case 3: return Configuration::Item3();
-    case 4: return Configuration::Item4();
-    case 5: return Configuration::Item5();
-    case 6: return Configuration::Item6();
-    default: return {};
-  }
+// Takes one off the first open target of the type (and colour, when given); returns the
+// target's order, or nothing when no target qualifies.
+std::optional<int> CountTarget(itemGrid& board, TARGET_TYPE type, std::optional<int> color = std::nullopt) {
+  const std::optional<TargetSlot> slot = OpenTarget(board, type, color);
+  if (!slot.has_value()) return std::nullopt;
+  --*slot->left;
+  return slot->order;
 }
 
-std::string_view CollectibleTemplate(int number) {
-  static constexpr std::array<std::string_view (*)() noexcept, 20> kTemplates{
-      &Configuration::Collectible1,  &Configuration::Collectible2,  &Configuration::Collectible3,
-      &Configuration::Collectible4,  &Configuration::Collectible5,  &Configuration::Collectible6,
-      &Configuration::Collectible7,  &Configuration::Collectible8,  &Configuration::Collectible9,
-      &Configuration::Collectible10, &Configuration::Collectible11, &Configuration::Collectible12,
-      &Configuration::Collectible13, &Configuration::Collectible14, &Configuration::Collectible15,
-      &Configuration::Collectible16, &Configuration::Collectible17, &Configuration::Collectible18,
-      &Configuration::Collectible19, &Configuration::Collectible20};
-  return number >= 1 && number <= 20 ? kTemplates[static_cast<std::size_t>(number - 1)]() : std::string_view{};
+// The template path of a piece kind whose picture flies to a target icon; a kind
+// without one is logged and flies without a picture.
+std::string_view FlyingTemplate(ITEM_TYPE kind) {
+  if (const PieceTemplate* piece = FindPieceTemplate(kind)) return piece->path;
+  engine::log::Error("no piece template for the flying kind " + std::string(ToName(kind)));
+  return {};
 }
 
 struct PieceFamily {
@@ -103,7 +96,9 @@ struct PieceFamily {
 
 // In the order the families are tested.
 std::optional<PieceFamily> FamilyOf(const Item& piece) {
-  if (piece.IsCookie()) return PieceFamily{TARGET_TYPE::ITEM, "Flying Cookie", BoxTemplateOfColour(piece.color)};
+  if (piece.IsCookie()) {
+    return PieceFamily{TARGET_TYPE::ITEM, "Flying Cookie", FlyingTemplate(BoxKindOfColour(piece.color))};
+  }
   if (piece.IsGingerbread()) return PieceFamily{TARGET_TYPE::ROCKET, "Flying Gingerbread", Configuration::RocketGeneric()};
   if (piece.IsMarshmallow()) return PieceFamily{TARGET_TYPE::BREAKABLE, "Flying Marshmallow", Configuration::Breakable()};
   if (piece.IsChocolate()) return PieceFamily{TARGET_TYPE::TOYMINE, "Flying Chocolate", Configuration::ToyMine1()};
@@ -201,10 +196,17 @@ bool itemGrid::CollectCollectible() {
     const bool atColumnExit = cell->i == RowCount() - 1 && listed(level->collectibleCollectColumnMarkers, cell->j);
     const bool atNodeExit = listed(level->collectibleCollectNodeMarkers, cell->OrderOnBoard());
     if (!atColumnExit && !atNodeExit) continue;
+    if (!OpenTarget(*this, TARGET_TYPE::COLLECTIBLE, piece->color).has_value()) continue;
+    if (cell->cage) {
+      // A forced destruction of a locked piece only breaks the lock (counted for its own
+      // target) and the piece stays; the collectible counts when a later pass takes it.
+      piece->Destroy(true);
+      return true;
+    }
     const std::optional<int> order = CountTarget(*this, TARGET_TYPE::COLLECTIBLE, piece->color);
-    if (!order.has_value()) continue;
     engine::GameObject* flying =
-        MakeFlyingObject("Flying Collectible", CollectibleTemplate(piece->color), piece->transform()->position());
+        MakeFlyingObject("Flying Collectible", FlyingTemplate(CollectibleKindOfNumber(piece->color)),
+                         piece->transform()->position());
     StartRoutine(CollectItemAnim(flying, *order), "CollectItemAnim");
     piece->Destroy(true);
     return true;

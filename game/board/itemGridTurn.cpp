@@ -42,6 +42,7 @@ void MovePieceTo(Item* piece, Node* target) {
   piece->transform()->SetParent(target->transform(), true);
   piece->node = target;
   if (from != nullptr && from != target && from->item == piece) from->item = nullptr;
+  if (target->grid != nullptr) ++target->grid->pieceGeneration;
 }
 
 bool HasTargetOfType(TARGET_TYPE type) {

@@ -9,6 +9,7 @@
 #include "engine/scene/Singleton.h"
 #include "engine/storage/Preferences.h"
 #include "game/common/LifeState.h"
+#include "game/common/PieceTemplates.h"
 #include "game/common/SaturatingCount.h"
 
 namespace game {
@@ -181,69 +182,70 @@ class Configuration : public engine::Singleton<Configuration> {
   // Names of the members of the tunables data file, in file order.
   [[nodiscard]] static std::vector<std::string_view> TunableNames();
 
-  // Every template of the catalogue below, in declaration order.
+  // Every template of the catalogue: the piece kinds' templates in kind order, then the
+  // others below in declaration order.
   [[nodiscard]] static const std::vector<CatalogueEntry>& TemplateCatalogue();
 
   // Doll artwork by name: "Doll/" followed by the name.
   [[nodiscard]] static std::string Doll(std::string_view name);
 
-  static constexpr std::string_view Item1() noexcept { return "Prefabs/items/bluebox"; }
-  static constexpr std::string_view Item1Column() noexcept { return "Prefabs/items/blue_column"; }
-  static constexpr std::string_view Item1Row() noexcept { return "Prefabs/items/blue_row"; }
-  static constexpr std::string_view Item1Bomb() noexcept { return "Prefabs/items/blue_bomb"; }
-  static constexpr std::string_view Item1Cross() noexcept { return "Prefabs/items/blue_cross"; }
-  static constexpr std::string_view Item2() noexcept { return "Prefabs/items/greenbox"; }
-  static constexpr std::string_view Item2Column() noexcept { return "Prefabs/items/green_column"; }
-  static constexpr std::string_view Item2Row() noexcept { return "Prefabs/items/green_row"; }
-  static constexpr std::string_view Item2Bomb() noexcept { return "Prefabs/items/green_bomb"; }
-  static constexpr std::string_view Item2Cross() noexcept { return "Prefabs/items/green_cross"; }
-  static constexpr std::string_view Item3() noexcept { return "Prefabs/items/orangebox"; }
-  static constexpr std::string_view Item3Column() noexcept { return "Prefabs/items/orange_column"; }
-  static constexpr std::string_view Item3Row() noexcept { return "Prefabs/items/orange_row"; }
-  static constexpr std::string_view Item3Bomb() noexcept { return "Prefabs/items/orange_bomb"; }
-  static constexpr std::string_view Item3Cross() noexcept { return "Prefabs/items/orange_cross"; }
-  static constexpr std::string_view Item4() noexcept { return "Prefabs/items/purplebox"; }
-  static constexpr std::string_view Item4Column() noexcept { return "Prefabs/items/purple_column"; }
-  static constexpr std::string_view Item4Row() noexcept { return "Prefabs/items/purple_row"; }
-  static constexpr std::string_view Item4Bomb() noexcept { return "Prefabs/items/purple_bomb"; }
-  static constexpr std::string_view Item4Cross() noexcept { return "Prefabs/items/purple_cross"; }
-  static constexpr std::string_view Item5() noexcept { return "Prefabs/items/redbox"; }
-  static constexpr std::string_view Item5Column() noexcept { return "Prefabs/items/red_column"; }
-  static constexpr std::string_view Item5Row() noexcept { return "Prefabs/items/red_row"; }
-  static constexpr std::string_view Item5Bomb() noexcept { return "Prefabs/items/red_bomb"; }
-  static constexpr std::string_view Item5Cross() noexcept { return "Prefabs/items/red_cross"; }
-  static constexpr std::string_view Item6() noexcept { return "Prefabs/items/yellowbox"; }
-  static constexpr std::string_view Item6Column() noexcept { return "Prefabs/items/yellow_column"; }
-  static constexpr std::string_view Item6Row() noexcept { return "Prefabs/items/yellow_row"; }
-  static constexpr std::string_view Item6Bomb() noexcept { return "Prefabs/items/yellow_bomb"; }
-  static constexpr std::string_view Item6Cross() noexcept { return "Prefabs/items/yellow_cross"; }
-  static constexpr std::string_view Rocket1() noexcept { return "Prefabs/Collectable Items/rocket_1"; }
-  static constexpr std::string_view LegoBox1() noexcept { return "Prefabs/Collectable Items/lego_box_1"; }
+  static constexpr std::string_view Item1() noexcept { return PieceTemplatePath(ITEM_TYPE::BlueBox); }
+  static constexpr std::string_view Item1Column() noexcept { return PieceTemplatePath(ITEM_TYPE::BlueBox_COLUMN); }
+  static constexpr std::string_view Item1Row() noexcept { return PieceTemplatePath(ITEM_TYPE::BlueBox_ROW); }
+  static constexpr std::string_view Item1Bomb() noexcept { return PieceTemplatePath(ITEM_TYPE::BlueBox_BOMB); }
+  static constexpr std::string_view Item1Cross() noexcept { return PieceTemplatePath(ITEM_TYPE::BlueBox_Cross); }
+  static constexpr std::string_view Item2() noexcept { return PieceTemplatePath(ITEM_TYPE::GreenBox); }
+  static constexpr std::string_view Item2Column() noexcept { return PieceTemplatePath(ITEM_TYPE::GreenBox_COLUMN); }
+  static constexpr std::string_view Item2Row() noexcept { return PieceTemplatePath(ITEM_TYPE::GreenBox_ROW); }
+  static constexpr std::string_view Item2Bomb() noexcept { return PieceTemplatePath(ITEM_TYPE::GreenBox_BOMB); }
+  static constexpr std::string_view Item2Cross() noexcept { return PieceTemplatePath(ITEM_TYPE::GreenBox_Cross); }
+  static constexpr std::string_view Item3() noexcept { return PieceTemplatePath(ITEM_TYPE::ORANGEBOX); }
+  static constexpr std::string_view Item3Column() noexcept { return PieceTemplatePath(ITEM_TYPE::ORANGEBOX_COLUMN); }
+  static constexpr std::string_view Item3Row() noexcept { return PieceTemplatePath(ITEM_TYPE::ORANGEBOX_ROW); }
+  static constexpr std::string_view Item3Bomb() noexcept { return PieceTemplatePath(ITEM_TYPE::ORANGEBOX_BOMB); }
+  static constexpr std::string_view Item3Cross() noexcept { return PieceTemplatePath(ITEM_TYPE::ORANGEBOX_Cross); }
+  static constexpr std::string_view Item4() noexcept { return PieceTemplatePath(ITEM_TYPE::PURPLEBOX); }
+  static constexpr std::string_view Item4Column() noexcept { return PieceTemplatePath(ITEM_TYPE::PURPLEBOX_COLUMN); }
+  static constexpr std::string_view Item4Row() noexcept { return PieceTemplatePath(ITEM_TYPE::PURPLEBOX_ROW); }
+  static constexpr std::string_view Item4Bomb() noexcept { return PieceTemplatePath(ITEM_TYPE::PURPLEBOX_BOMB); }
+  static constexpr std::string_view Item4Cross() noexcept { return PieceTemplatePath(ITEM_TYPE::PURPLEBOX_Cross); }
+  static constexpr std::string_view Item5() noexcept { return PieceTemplatePath(ITEM_TYPE::REDBOX); }
+  static constexpr std::string_view Item5Column() noexcept { return PieceTemplatePath(ITEM_TYPE::REDBOX_COLUMN); }
+  static constexpr std::string_view Item5Row() noexcept { return PieceTemplatePath(ITEM_TYPE::REDBOX_ROW); }
+  static constexpr std::string_view Item5Bomb() noexcept { return PieceTemplatePath(ITEM_TYPE::REDBOX_BOMB); }
+  static constexpr std::string_view Item5Cross() noexcept { return PieceTemplatePath(ITEM_TYPE::REDBOX_Cross); }
+  static constexpr std::string_view Item6() noexcept { return PieceTemplatePath(ITEM_TYPE::YELLOWBOX); }
+  static constexpr std::string_view Item6Column() noexcept { return PieceTemplatePath(ITEM_TYPE::YELLOWBOX_COLUMN); }
+  static constexpr std::string_view Item6Row() noexcept { return PieceTemplatePath(ITEM_TYPE::YELLOWBOX_ROW); }
+  static constexpr std::string_view Item6Bomb() noexcept { return PieceTemplatePath(ITEM_TYPE::YELLOWBOX_BOMB); }
+  static constexpr std::string_view Item6Cross() noexcept { return PieceTemplatePath(ITEM_TYPE::YELLOWBOX_Cross); }
+  static constexpr std::string_view Rocket1() noexcept { return PieceTemplatePath(ITEM_TYPE::ROCKET_1); }
+  static constexpr std::string_view LegoBox1() noexcept { return PieceTemplatePath(ITEM_TYPE::ROCK_CANDY_1); }
   static constexpr std::string_view BlueBoxExplosion() noexcept { return "Effects/Bluebox Explosion"; }
   static constexpr std::string_view BreakerExplosion1() noexcept { return "Effects/Blue Bomb Explosion"; }
   static constexpr std::string_view ColRowBreaker1() noexcept { return "Effects/Blue Striped"; }
-  static constexpr std::string_view Rocket2() noexcept { return "Prefabs/Collectable Items/rocket_2"; }
-  static constexpr std::string_view LegoBox2() noexcept { return "Prefabs/Collectable Items/lego_box_2"; }
+  static constexpr std::string_view Rocket2() noexcept { return PieceTemplatePath(ITEM_TYPE::ROCKET_2); }
+  static constexpr std::string_view LegoBox2() noexcept { return PieceTemplatePath(ITEM_TYPE::ROCK_CANDY_2); }
   static constexpr std::string_view GreenBoxExplosion() noexcept { return "Effects/Greenbox Explosion"; }
   static constexpr std::string_view BreakerExplosion2() noexcept { return "Effects/Green Bomb Explosion"; }
   static constexpr std::string_view ColRowBreaker2() noexcept { return "Effects/Green Striped"; }
-  static constexpr std::string_view Rocket3() noexcept { return "Prefabs/Collectable Items/rocket_3"; }
-  static constexpr std::string_view LegoBox3() noexcept { return "Prefabs/Collectable Items/lego_box_3"; }
+  static constexpr std::string_view Rocket3() noexcept { return PieceTemplatePath(ITEM_TYPE::ROCKET_3); }
+  static constexpr std::string_view LegoBox3() noexcept { return PieceTemplatePath(ITEM_TYPE::ROCK_CANDY_3); }
   static constexpr std::string_view OrangeCookieExplosion() noexcept { return "Effects/Orangebox Explosion"; }
   static constexpr std::string_view BreakerExplosion3() noexcept { return "Effects/Orange Bomb Explosion"; }
   static constexpr std::string_view ColRowBreaker3() noexcept { return "Effects/Orange Striped"; }
-  static constexpr std::string_view Rocket4() noexcept { return "Prefabs/Collectable Items/rocket_4"; }
-  static constexpr std::string_view LegoBox4() noexcept { return "Prefabs/Collectable Items/lego_box_4"; }
+  static constexpr std::string_view Rocket4() noexcept { return PieceTemplatePath(ITEM_TYPE::ROCKET_4); }
+  static constexpr std::string_view LegoBox4() noexcept { return PieceTemplatePath(ITEM_TYPE::ROCK_CANDY_4); }
   static constexpr std::string_view PurpleCookieExplosion() noexcept { return "Effects/Purplebox Explosion"; }
   static constexpr std::string_view BreakerExplosion4() noexcept { return "Effects/Purple Bomb Explosion"; }
   static constexpr std::string_view ColRowBreaker4() noexcept { return "Effects/Purple Striped"; }
-  static constexpr std::string_view Rocket5() noexcept { return "Prefabs/Collectable Items/rocket_5"; }
-  static constexpr std::string_view LegoBox5() noexcept { return "Prefabs/Collectable Items/lego_box_5"; }
+  static constexpr std::string_view Rocket5() noexcept { return PieceTemplatePath(ITEM_TYPE::ROCKET_5); }
+  static constexpr std::string_view LegoBox5() noexcept { return PieceTemplatePath(ITEM_TYPE::ROCK_CANDY_5); }
   static constexpr std::string_view RedCookieExplosion() noexcept { return "Effects/Redbox Explosion"; }
   static constexpr std::string_view BreakerExplosion5() noexcept { return "Effects/Red Bomb Explosion"; }
   static constexpr std::string_view ColRowBreaker5() noexcept { return "Effects/Red Striped"; }
-  static constexpr std::string_view Rocket6() noexcept { return "Prefabs/Collectable Items/rocket_6"; }
-  static constexpr std::string_view LegoBox6() noexcept { return "Prefabs/Collectable Items/lego_box_6"; }
+  static constexpr std::string_view Rocket6() noexcept { return PieceTemplatePath(ITEM_TYPE::ROCKET_6); }
+  static constexpr std::string_view LegoBox6() noexcept { return PieceTemplatePath(ITEM_TYPE::ROCK_CANDY_6); }
   static constexpr std::string_view YellowCookieExplosion() noexcept { return "Effects/Yellowbox Explosion"; }
   static constexpr std::string_view BreakerExplosion6() noexcept { return "Effects/Yellow Bomb Explosion"; }
   static constexpr std::string_view ColRowBreaker6() noexcept { return "Effects/Yellow Striped"; }
@@ -259,32 +261,32 @@ class Configuration : public engine::Singleton<Configuration> {
   static constexpr std::string_view BigColumnBreakerAnimation4() noexcept { return "Stripes/BigStripeAnim4"; }
   static constexpr std::string_view BigColumnBreakerAnimation5() noexcept { return "Stripes/BigStripeAnim5"; }
   static constexpr std::string_view BigColumnBreakerAnimation6() noexcept { return "Stripes/BigStripeAnim6"; }
-  static constexpr std::string_view ToyMine1() noexcept { return "Prefabs/Collectable Items/toymine_1"; }
-  static constexpr std::string_view ToyMine2() noexcept { return "Prefabs/Collectable Items/toymine_2"; }
-  static constexpr std::string_view ToyMine3() noexcept { return "Prefabs/Collectable Items/toymine_3"; }
-  static constexpr std::string_view ToyMine4() noexcept { return "Prefabs/Collectable Items/toymine_4"; }
-  static constexpr std::string_view ToyMine5() noexcept { return "Prefabs/Collectable Items/toymine_5"; }
-  static constexpr std::string_view ToyMine6() noexcept { return "Prefabs/Collectable Items/toymine_6"; }
-  static constexpr std::string_view Collectible1() noexcept { return "Prefabs/Collectable Items/toy_1"; }
-  static constexpr std::string_view Collectible2() noexcept { return "Prefabs/Collectable Items/toy_2"; }
-  static constexpr std::string_view Collectible3() noexcept { return "Prefabs/Collectable Items/toy_3"; }
-  static constexpr std::string_view Collectible4() noexcept { return "Prefabs/Collectable Items/toy_4"; }
-  static constexpr std::string_view Collectible5() noexcept { return "Prefabs/Collectable Items/toy_5"; }
-  static constexpr std::string_view Collectible6() noexcept { return "Prefabs/Collectable Items/toy_6"; }
-  static constexpr std::string_view Collectible7() noexcept { return "Prefabs/Collectable Items/toy_7"; }
-  static constexpr std::string_view Collectible8() noexcept { return "Prefabs/Collectable Items/toy_8"; }
-  static constexpr std::string_view Collectible9() noexcept { return "Prefabs/Collectable Items/toy_9"; }
-  static constexpr std::string_view Collectible10() noexcept { return "Prefabs/Collectable Items/toy_10"; }
-  static constexpr std::string_view Collectible11() noexcept { return "Prefabs/Collectable Items/toy_11"; }
-  static constexpr std::string_view Collectible12() noexcept { return "Prefabs/Collectable Items/toy_12"; }
-  static constexpr std::string_view Collectible13() noexcept { return "Prefabs/Collectable Items/toy_13"; }
-  static constexpr std::string_view Collectible14() noexcept { return "Prefabs/Collectable Items/toy_14"; }
-  static constexpr std::string_view Collectible15() noexcept { return "Prefabs/Collectable Items/toy_15"; }
-  static constexpr std::string_view Collectible16() noexcept { return "Prefabs/Collectable Items/toy_16"; }
-  static constexpr std::string_view Collectible17() noexcept { return "Prefabs/Collectable Items/toy_17"; }
-  static constexpr std::string_view Collectible18() noexcept { return "Prefabs/Collectable Items/toy_18"; }
-  static constexpr std::string_view Collectible19() noexcept { return "Prefabs/Collectable Items/toy_19"; }
-  static constexpr std::string_view Collectible20() noexcept { return "Prefabs/Collectable Items/toy_20"; }
+  static constexpr std::string_view ToyMine1() noexcept { return PieceTemplatePath(ITEM_TYPE::MINE_1_LAYER); }
+  static constexpr std::string_view ToyMine2() noexcept { return PieceTemplatePath(ITEM_TYPE::MINE_2_LAYER); }
+  static constexpr std::string_view ToyMine3() noexcept { return PieceTemplatePath(ITEM_TYPE::MINE_3_LAYER); }
+  static constexpr std::string_view ToyMine4() noexcept { return PieceTemplatePath(ITEM_TYPE::MINE_4_LAYER); }
+  static constexpr std::string_view ToyMine5() noexcept { return PieceTemplatePath(ITEM_TYPE::MINE_5_LAYER); }
+  static constexpr std::string_view ToyMine6() noexcept { return PieceTemplatePath(ITEM_TYPE::MINE_6_LAYER); }
+  static constexpr std::string_view Collectible1() noexcept { return PieceTemplatePath(ITEM_TYPE::COLLECTIBLE_1); }
+  static constexpr std::string_view Collectible2() noexcept { return PieceTemplatePath(ITEM_TYPE::COLLECTIBLE_2); }
+  static constexpr std::string_view Collectible3() noexcept { return PieceTemplatePath(ITEM_TYPE::COLLECTIBLE_3); }
+  static constexpr std::string_view Collectible4() noexcept { return PieceTemplatePath(ITEM_TYPE::COLLECTIBLE_4); }
+  static constexpr std::string_view Collectible5() noexcept { return PieceTemplatePath(ITEM_TYPE::COLLECTIBLE_5); }
+  static constexpr std::string_view Collectible6() noexcept { return PieceTemplatePath(ITEM_TYPE::COLLECTIBLE_6); }
+  static constexpr std::string_view Collectible7() noexcept { return PieceTemplatePath(ITEM_TYPE::COLLECTIBLE_7); }
+  static constexpr std::string_view Collectible8() noexcept { return PieceTemplatePath(ITEM_TYPE::COLLECTIBLE_8); }
+  static constexpr std::string_view Collectible9() noexcept { return PieceTemplatePath(ITEM_TYPE::COLLECTIBLE_9); }
+  static constexpr std::string_view Collectible10() noexcept { return PieceTemplatePath(ITEM_TYPE::COLLECTIBLE_10); }
+  static constexpr std::string_view Collectible11() noexcept { return PieceTemplatePath(ITEM_TYPE::COLLECTIBLE_11); }
+  static constexpr std::string_view Collectible12() noexcept { return PieceTemplatePath(ITEM_TYPE::COLLECTIBLE_12); }
+  static constexpr std::string_view Collectible13() noexcept { return PieceTemplatePath(ITEM_TYPE::COLLECTIBLE_13); }
+  static constexpr std::string_view Collectible14() noexcept { return PieceTemplatePath(ITEM_TYPE::COLLECTIBLE_14); }
+  static constexpr std::string_view Collectible15() noexcept { return PieceTemplatePath(ITEM_TYPE::COLLECTIBLE_15); }
+  static constexpr std::string_view Collectible16() noexcept { return PieceTemplatePath(ITEM_TYPE::COLLECTIBLE_16); }
+  static constexpr std::string_view Collectible17() noexcept { return PieceTemplatePath(ITEM_TYPE::COLLECTIBLE_17); }
+  static constexpr std::string_view Collectible18() noexcept { return PieceTemplatePath(ITEM_TYPE::COLLECTIBLE_18); }
+  static constexpr std::string_view Collectible19() noexcept { return PieceTemplatePath(ITEM_TYPE::COLLECTIBLE_19); }
+  static constexpr std::string_view Collectible20() noexcept { return PieceTemplatePath(ITEM_TYPE::COLLECTIBLE_20); }
   static constexpr std::string_view Waffle1() noexcept { return "Prefabs/Collectable Items/waffle_1"; }
   static constexpr std::string_view Waffle2() noexcept { return "Prefabs/Collectable Items/waffle_2"; }
   static constexpr std::string_view Waffle3() noexcept { return "Prefabs/Collectable Items/waffle_3"; }
@@ -297,8 +299,8 @@ class Configuration : public engine::Singleton<Configuration> {
   static constexpr std::string_view TileBorderLeft() noexcept { return "Prefabs/Play/TileLayer/LeftBorder/"; }
   static constexpr std::string_view TileBorderRight() noexcept { return "Prefabs/Play/TileLayer/RightBorder/"; }
   static constexpr std::string_view Mask() noexcept { return "Prefabs/Play/Mask"; }
-  static constexpr std::string_view ItemColorCone() noexcept { return "Prefabs/items/colorcone"; }
-  static constexpr std::string_view Breakable() noexcept { return "Prefabs/Collectable Items/breakable"; }
+  static constexpr std::string_view ItemColorCone() noexcept { return PieceTemplatePath(ITEM_TYPE::ITEM_COLORCONE); }
+  static constexpr std::string_view Breakable() noexcept { return PieceTemplatePath(ITEM_TYPE::BREAKABLE); }
   static constexpr std::string_view RocketGeneric() noexcept { return "Prefabs/Collectable Items/rocket_generic"; }
   static constexpr std::string_view LegoBoxGeneric() noexcept { return "Prefabs/Collectable Items/lego_box_generic"; }
   static constexpr std::string_view CollectibleBox() noexcept { return "Prefabs/Collectable Items/toy_box"; }

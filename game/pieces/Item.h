@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -70,7 +71,9 @@ class Item : public engine::Component {
   void ChangeToGingerbread(ITEM_TYPE check);
   void SetRandomNextType();
 
-  // Touch.
+  // Touch. checkNeighbor refreshes the eight neighbour fields from the board as it is;
+  // the per-frame update calls it only when the board's pieces moved since the last
+  // refresh, or after Reset cleared four of them.
   void checkNeighbor();
   // Resolves the touch of this piece; true when it was taken as a move.
   bool getNeighbor();
@@ -118,6 +121,12 @@ class Item : public engine::Component {
 
  protected:
   void Update() override;
+
+ private:
+  void RefreshNeighboursWhenStale();
+
+  bool neighboursFresh_ = false;
+  std::uint64_t neighboursGeneration_ = 0;  // the board's pieceGeneration at the last refresh
 };
 
 }  // namespace game

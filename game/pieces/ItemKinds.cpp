@@ -1,6 +1,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -11,6 +12,7 @@
 #include "game/board/Node.h"
 #include "game/board/itemGrid.h"
 #include "game/common/Configuration.h"
+#include "game/common/PieceTemplates.h"
 #include "game/pieces/Item.h"
 
 namespace game {
@@ -43,45 +45,17 @@ constexpr bool InBlockFamily(ITEM_TYPE check, ColouredFamily family) noexcept {
   return Within(check, kFirstBox, kLastBomb) && (Value(check) - kFirstBox) % 4 == static_cast<int>(family);
 }
 
-std::string_view BoxTemplate(int color) {
-  switch (color) {
-    case 1: return Configuration::Item1();
-    case 2: return Configuration::Item2();
-    case 3: return Configuration::Item3();
-    case 4: return Configuration::Item4();
-    case 5: return Configuration::Item5();
-    default: return Configuration::Item6();
-  }
-}
-
-std::string_view BombTemplate(int color) {
-  switch (color) {
-    case 1: return Configuration::Item1Bomb();
-    case 2: return Configuration::Item2Bomb();
-    case 3: return Configuration::Item3Bomb();
-    case 4: return Configuration::Item4Bomb();
-    case 5: return Configuration::Item5Bomb();
-    default: return Configuration::Item6Bomb();
-  }
-}
-
-std::string_view RocketTemplate(int color) {
-  switch (color) {
-    case 1: return Configuration::Rocket1();
-    case 2: return Configuration::Rocket2();
-    case 3: return Configuration::Rocket3();
-    case 4: return Configuration::Rocket4();
-    case 5: return Configuration::Rocket5();
-    default: return Configuration::Rocket6();
-  }
-}
-
 // A transformation takes the picture of the new kind's template; the template itself
-// is not instantiated.
-void CopySpriteOf(Item& item, std::string_view templatePath) {
+// is not instantiated. Every kind a transformation makes is a concrete piece kind.
+void CopySpriteOf(Item& item, ITEM_TYPE kind) {
+  const PieceTemplate* piece = FindPieceTemplate(kind);
+  if (piece == nullptr) {
+    engine::log::Error("no piece template for kind " + std::string(ToName(kind)));
+    return;
+  }
   auto* renderer = item.GetComponent<engine::SpriteRenderer>();
   if (renderer == nullptr) return;
-  const std::string sprite = TemplateSprite(templatePath);
+  const std::string sprite = TemplateSprite(piece->path);
   if (!sprite.empty()) renderer->sprite = sprite;
 }
 
@@ -154,20 +128,20 @@ engine::Vec3 Item::GetMousePosition() const {
 void Item::ChangeSpriteAndType(int itemColor) {
   if (itemColor < 1 || itemColor > Configuration::maxItems) return;
   type = OfColour(ColouredFamily::Box, itemColor);
-  CopySpriteOf(*this, BoxTemplate(itemColor));
+  CopySpriteOf(*this, type);
 }
 
 void Item::ChangeToRainbow() {
   color = 0;
   type = ITEM_TYPE::ITEM_COLORCONE;
-  CopySpriteOf(*this, Configuration::ItemColorCone());
+  CopySpriteOf(*this, type);
 }
 
 void Item::ChangeToBombBreaker() {
   if (!IsCookie()) return;
   const int c = BoxFamilyColor(type);
   type = OfColour(ColouredFamily::Bomb, c);
-  CopySpriteOf(*this, BombTemplate(c));
+  CopySpriteOf(*this, type);
 }
 
 void Item::ChangeToGingerbread(ITEM_TYPE check) {
@@ -183,7 +157,7 @@ void Item::ChangeToGingerbread(ITEM_TYPE check) {
   color = n;
   type = check;
   effect = BREAKER_EFFECT::NORMAL;
-  CopySpriteOf(*this, RocketTemplate(n));
+  CopySpriteOf(*this, type);
 }
 
 void Item::SetRandomNextType() {

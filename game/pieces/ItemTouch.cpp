@@ -44,12 +44,22 @@ float ConfiguredDropTime() { return Configuration::instance != nullptr ? Configu
 
 }  // namespace
 
-void Item::Update() { checkNeighbor(); }
+void Item::Update() { RefreshNeighboursWhenStale(); }
+
+// A refresh only writes the fields of neighbour cells that hold a piece, so until a cell
+// gains a piece or this piece changes cell another refresh would write the same values.
+void Item::RefreshNeighboursWhenStale() {
+  if (board == nullptr) return;
+  if (neighboursFresh_ && neighboursGeneration_ == board->pieceGeneration) return;
+  checkNeighbor();
+  neighboursFresh_ = true;
+  neighboursGeneration_ = board->pieceGeneration;
+}
 
 void Item::checkNeighbor() {
   const Node* cell = node.get();
   if (cell == nullptr || board == nullptr) return;
-  // Straight into the board's cell list: this runs for every piece in every frame.
+  // Straight into the board's cell list: a change of the board refreshes every piece.
   const int rows = board->RowCount();
   const int columns = board->ColumnCount();
   auto refresh = [&](engine::Ref<Node>& field, int di, int dj) {
@@ -141,6 +151,7 @@ bool Item::OnCompleteSwap() {
 void Item::Reset() {
   forced = true;
   drag = false;
+  neighboursFresh_ = false;
   neighborNodeLeft = nullptr;
   neighborNodeRight = nullptr;
   neighborNodeTop = nullptr;

@@ -10,12 +10,17 @@
 #include "engine/ui/Text.h"
 #include "game/board/BoardTemplates.h"
 #include "game/board/StageLoader.h"
+#include "game/common/Configuration.h"
+#include "game/common/PieceTemplates.h"
 
 namespace game {
 namespace {
 
-constexpr const char* kBoxes[6] = {"Prefabs/items/bluebox",   "Prefabs/items/greenbox", "Prefabs/items/orangebox",
-                                   "Prefabs/items/purplebox", "Prefabs/items/redbox",   "Prefabs/items/yellowbox"};
+// A target colour or number that names no piece kind shows no icon.
+std::string IconTemplate(ITEM_TYPE kind) {
+  const PieceTemplate* piece = FindPieceTemplate(kind);
+  return piece != nullptr ? std::string(piece->path) : std::string();
+}
 
 void SetShown(engine::Component* widget, bool shown) {
   if (widget != nullptr) widget->gameObject()->SetActive(shown);
@@ -26,21 +31,19 @@ void SetShown(engine::Component* widget, bool shown) {
 UITarget::IconLook UITarget::IconFor(TARGET_TYPE type, int color) {
   switch (type) {
     case TARGET_TYPE::ITEM:
-      if (color >= 1 && color <= 6) return {kBoxes[color - 1], 1.0f};
-      return {"", 1.0f};
-    case TARGET_TYPE::BREAKABLE: return {"Prefabs/Collectable Items/breakable", 1.0f};
-    case TARGET_TYPE::WAFFLE: return {"Prefabs/Collectable Items/waffle_1", 0.75f};
+      return {IconTemplate(BoxKindOfColour(color)), 1.0f};
+    case TARGET_TYPE::BREAKABLE: return {std::string(Configuration::Breakable()), 1.0f};
+    case TARGET_TYPE::WAFFLE: return {std::string(Configuration::Waffle1()), 0.75f};
     case TARGET_TYPE::COLLECTIBLE:
-      if (color >= 1 && color <= 20) return {"Prefabs/Collectable Items/toy_" + std::to_string(color), 1.0f};
-      return {"", 1.0f};
-    case TARGET_TYPE::COLUMN_ROW_BREAKER: return {"Prefabs/Collectable Items/column_row_breaker", 0.0f};
-    case TARGET_TYPE::BOMB_BREAKER: return {"Prefabs/Collectable Items/generic_bomb", 0.0f};
-    case TARGET_TYPE::X_BREAKER: return {"Prefabs/Collectable Items/generic_cross", 0.0f};
-    case TARGET_TYPE::LOCK: return {"Prefabs/Collectable Items/Locked", 0.75f};
-    case TARGET_TYPE::COLORCONE: return {"Prefabs/items/colorcone", 0.0f};
-    case TARGET_TYPE::ROCKET: return {"Prefabs/Collectable Items/rocket_generic", 0.0f};
-    case TARGET_TYPE::TOYMINE: return {"Prefabs/Collectable Items/toymine_1", 0.0f};
-    case TARGET_TYPE::ROCK_CANDY: return {"Prefabs/Collectable Items/lego_box_generic", 0.0f};
+      return {IconTemplate(CollectibleKindOfNumber(color)), 1.0f};
+    case TARGET_TYPE::COLUMN_ROW_BREAKER: return {std::string(Configuration::ColumnRowBreaker()), 0.0f};
+    case TARGET_TYPE::BOMB_BREAKER: return {std::string(Configuration::GenericBombBreaker()), 0.0f};
+    case TARGET_TYPE::X_BREAKER: return {std::string(Configuration::GenericXBreaker()), 0.0f};
+    case TARGET_TYPE::LOCK: return {std::string(Configuration::Lock1()), 0.75f};
+    case TARGET_TYPE::COLORCONE: return {std::string(Configuration::ItemColorCone()), 0.0f};
+    case TARGET_TYPE::ROCKET: return {std::string(Configuration::RocketGeneric()), 0.0f};
+    case TARGET_TYPE::TOYMINE: return {std::string(Configuration::ToyMine1()), 0.0f};
+    case TARGET_TYPE::ROCK_CANDY: return {std::string(Configuration::LegoBoxGeneric()), 0.0f};
     default: return {"", 0.0f};
   }
 }

@@ -1,6 +1,7 @@
 #include "game/board/BoardTemplates.h"
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "game/board/Tile.h"
 #include "game/board/Waffle.h"
 #include "game/common/Configuration.h"
+#include "game/common/PieceTemplates.h"
 #include "game/pieces/Item.h"
 
 namespace game {
@@ -71,6 +73,59 @@ TEST(BoardTemplatesTest, EveryBoardPathOfTheCatalogueIsATemplateWithItsPictureAn
           << name;
     }
   }
+}
+
+// Walks every value of the kind enumeration: each concrete piece kind resolves through
+// the one table to a registered template whose piece has that kind's class and colour;
+// the placeholders and values outside the enumeration resolve to nothing.
+TEST(BoardTemplatesTest, EveryPieceKindResolvesThroughTheTableToARegisteredTemplate) {
+  engine::Engine engine;
+  RegisterBoardTemplates();
+  engine::GameObject* cell = engine::GameObject::Create("Node");
+  Node* node = cell->AddComponent<Node>();
+  const std::set<int> noPiece{-1, 0, 1, 28, 41, 74};
+  int concrete = 0;
+  for (int value = -1; value <= 74; ++value) {
+    const auto kind = static_cast<ITEM_TYPE>(value);
+    SCOPED_TRACE(value);
+    const PieceTemplate* entry = FindPieceTemplate(kind);
+    if (noPiece.contains(value)) {
+      EXPECT_EQ(entry, nullptr);
+      EXPECT_EQ(node->InstantiateItem(kind), nullptr);
+      continue;
+    }
+    ++concrete;
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->kind, kind);
+    ASSERT_TRUE(engine::Resources::HasTemplate(entry->path)) << entry->path;
+    EXPECT_FALSE(TemplateSprite(entry->path).empty()) << entry->path;
+    Item* piece = node->InstantiateItem(kind);
+    ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(piece->type, kind);
+    EXPECT_EQ(piece->color, entry->color);
+    EXPECT_EQ(piece->IsCookie(), entry->pieceClass == PieceClass::Box);
+    EXPECT_EQ(Item::IsColumnBreaker(kind), entry->pieceClass == PieceClass::ColumnBreaker);
+    EXPECT_EQ(Item::IsRowBreaker(kind), entry->pieceClass == PieceClass::RowBreaker);
+    EXPECT_EQ(Item::IsBombBreaker(kind), entry->pieceClass == PieceClass::Bomb);
+    EXPECT_EQ(Item::IsXBreaker(kind), entry->pieceClass == PieceClass::Cross);
+    EXPECT_EQ(piece->IsGingerbread(), entry->pieceClass == PieceClass::Rocket);
+    EXPECT_EQ(piece->IsChocolate(), entry->pieceClass == PieceClass::ToyMine);
+    EXPECT_EQ(piece->IsRockCandy(), entry->pieceClass == PieceClass::RockCandy);
+    EXPECT_EQ(piece->IsCollectible(), entry->pieceClass == PieceClass::Collectible);
+    if (Item::GetCookie(kind) != ITEM_TYPE::NONE) EXPECT_EQ(BoxKindOfColour(entry->color), Item::GetCookie(kind));
+    if (piece->IsCollectible()) EXPECT_EQ(CollectibleKindOfNumber(entry->color), kind);
+    engine::Destroy(piece->gameObject());
+  }
+  EXPECT_EQ(concrete, static_cast<int>(kPieceTemplates.size()));
+  std::set<std::string_view> paths;
+  for (const PieceTemplate& entry : kPieceTemplates) EXPECT_TRUE(paths.insert(entry.path).second) << entry.path;
+  // Colours and numbers at and past the ends of their ranges.
+  EXPECT_EQ(BoxKindOfColour(0), ITEM_TYPE::NONE);
+  EXPECT_EQ(BoxKindOfColour(6), ITEM_TYPE::YELLOWBOX);
+  EXPECT_EQ(BoxKindOfColour(7), ITEM_TYPE::NONE);
+  EXPECT_EQ(CollectibleKindOfNumber(0), ITEM_TYPE::NONE);
+  EXPECT_EQ(CollectibleKindOfNumber(20), ITEM_TYPE::COLLECTIBLE_20);
+  EXPECT_EQ(CollectibleKindOfNumber(21), ITEM_TYPE::NONE);
 }
 
 }  // namespace

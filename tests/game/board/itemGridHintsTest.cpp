@@ -6,6 +6,7 @@
 #include "game/board/Cage.h"
 #include "game/common/Configuration.h"
 #include "tests/game/board/TargetsTestSupport.h"
+#include "tests/game/board/TurnBoard.h"
 
 namespace game {
 namespace {
@@ -119,6 +120,22 @@ TEST_F(TargetsTest, ShuffleReplaysFromTheSeededRandomService) {
   std::vector<int> sorted = first;
   std::sort(sorted.begin(), sorted.end());
   EXPECT_EQ(sorted, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+}
+
+// Green is enabled but weighs nothing, so every recolouring draws blue: the green box
+// beside the blue rocket is always one reshuffle away from a pair, whatever order the
+// colour search tries its colours in.
+TEST(itemGridHintsTurnTest, AColourOfWeightZeroNeverLosesABoardThatRecolouringCanPair) {
+  for (unsigned long long seed = 1; seed <= 8; ++seed) {
+    SCOPED_TRACE(seed);
+    testing::TurnBoard level("weightless_colour", seed);
+    level.config().showHint = true;
+    level.RunFor(8.0);
+    EXPECT_EQ(level.Result(), "playing");
+    EXPECT_EQ(level.TypeAt(0, 0), ITEM_TYPE::BlueBox);
+    EXPECT_EQ(level.TypeAt(0, 1), ITEM_TYPE::ROCKET_1);
+    EXPECT_EQ(StageLoader::instance->usingColors, (std::vector<int>{1, 2})) << "the level's colour list keeps its order";
+  }
 }
 
 }  // namespace

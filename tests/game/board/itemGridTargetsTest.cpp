@@ -114,6 +114,31 @@ TEST_F(TargetsTest, ACollectibleOnItsWayOutIsNotCountedAgainInTheSameFrame) {
   EXPECT_EQ(board()->target1Left, 1);
 }
 
+TEST_F(TargetsTest, ALockedCollectibleOnAnExitIsCountedOnceAfterItsLockBreaks) {
+  OpenLevel("locked_collectible");
+  Item* collectible = ItemAt(1, 0);
+  ASSERT_TRUE(collectible != nullptr && collectible->IsCollectible());
+  ASSERT_TRUE(board()->GetNode(1, 0)->cage);
+
+  EXPECT_TRUE(board()->CollectCollectible());
+  EXPECT_EQ(board()->target2Left, 0) << "the lock counts for its own target";
+  EXPECT_EQ(board()->target1Left, 2) << "the collectible is still on the board";
+  EXPECT_FALSE(board()->GetNode(1, 0)->cage);
+  EXPECT_EQ(ItemAt(1, 0), collectible);
+
+  // The later passes of the resolution routine.
+  int collected = 0;
+  for (int pass = 0; pass < 4; ++pass) {
+    StepSeconds(Config().destroyTime + 0.5);
+    collected += board()->CollectCollectible() ? 1 : 0;
+  }
+  EXPECT_EQ(collected, 1);
+  EXPECT_EQ(board()->target1Left, 1);
+  EXPECT_EQ(ItemAt(1, 0), nullptr);
+  StepSeconds(1.5);
+  EXPECT_EQ(SFXManager::instance().CountPlayed("CollectTargetAudio"), 2) << "one flight for the lock, one for the piece";
+}
+
 TEST_F(TargetsTest, RocketsAppearOnlyAtTheMarkerColumnAndAtMostOncePerMove) {
   for (std::uint64_t seed = 1; seed <= 4; ++seed) {
     SCOPED_TRACE(seed);
