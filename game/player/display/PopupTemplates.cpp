@@ -171,7 +171,7 @@ void BuildLosePopup(engine::GameObject& root) {
 
 void BuildSettingsPopup(engine::GameObject& root) {
   auto* settings = root.AddComponent<UISettingsPopup>();
-  Dialog(root, {560.0f, 760.0f}, "Paused", nullptr);
+  Dialog(root, {560.0f, 760.0f}, "Settings", nullptr);
   settings->toMap = MapTransition(root);
   ButtonWithLabel("Resume", &root, "button_green", "Resume", {340.0f, 110.0f}, {0.0f, 190.0f}, 46,
                   [settings] { settings->CloseButtonClick(); });
