@@ -178,6 +178,22 @@ class itemGrid : public engine::Component {
   // the level can draw (or another movable plain box) and the level draws some colour.
   [[nodiscard]] bool RecolouringCanMakePair() const;
 
+  // Requests from the level's popups; the board decides and the popups only ask.
+  enum class KeepPlayingRefusal { None, LevelNotEnded, NoMoveEver };
+  // Why keeping a lost level going would be refused now: the board is not stopped at
+  // the end of its level, or nothing on it can ever become a move (no pair, no piece
+  // that fires on touch, and no recolouring can make a pair). None when it would go on.
+  [[nodiscard]] KeepPlayingRefusal KeepPlayingRefusalReason() const;
+  // Gives `extraMoves` (above 0) as the moves left, reopens the board for touches and
+  // restarts the hint check, whose reshuffle turns a board without a move into one
+  // with a move. False, with nothing changed, when refused (see above).
+  bool KeepPlaying(int extraMoves);
+  // Returns the board to `found`, the state a popup found on opening. The board
+  // refuses when its own rules moved it on meanwhile (the pre-win autoplay, a
+  // reshuffle, a paced destruction, the level's end or its start ending); true when the
+  // board is in `found` afterwards.
+  bool ReturnToState(GAME_STATE found);
+
  protected:
   void Awake() override;
   void OnEnable() override;

@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
@@ -37,17 +38,26 @@ float OpacityAt(float progress) {
 }  // namespace
 
 void FloatingTextManager::Show(std::string_view message) {
-  Toast toast{std::string(message), true, kCanvasWidth / 2, kCanvasHeight / 2};
+  Toast toast{std::string(message), true, {}};
   if (toast.message.empty()) return;
   Remember(toast);
   Display(toast);
 }
 
-void FloatingTextManager::Show(std::string_view message, float screenX, float screenY) {
-  Toast toast{std::string(message), false, screenX, screenY};
+void FloatingTextManager::Show(std::string_view message, engine::Vec2 screenPoint) {
+  Toast toast{std::string(message), false, screenPoint};
   if (toast.message.empty()) return;
   Remember(toast);
   Display(toast);
+}
+
+void FloatingTextManager::ShowAtWorldPosition(std::string_view message, engine::Vec3 worldPosition) {
+  const engine::Camera* camera = engine::Camera::main();
+  if (camera == nullptr) {
+    Show(message);
+    return;
+  }
+  Show(message, camera->WorldToScreenPoint(worldPosition));
 }
 
 void FloatingTextManager::Display(const Toast& toast) {
@@ -71,6 +81,15 @@ void FloatingTextManager::Awake() {
 }
 
 engine::Vec2 FloatingTextManager::CanvasSize() const { return engine::RectTransform::Of(gameObject())->size(); }
+
+// Canvas units count from the lower left, screen pixels from the upper left.
+engine::Vec2 FloatingTextManager::ScreenToCanvas(engine::Vec2 screenPoint) const {
+  const auto screenWidth = static_cast<float>(engine::Camera::screenWidth());
+  const auto screenHeight = static_cast<float>(engine::Camera::screenHeight());
+  const auto* scaler = gameObject()->GetComponent<engine::CanvasScaler>();
+  const float scale = scaler != nullptr ? scaler->ScaleFactorFor(screenWidth, screenHeight) : 1.0f;
+  return {screenPoint.x / scale, (screenHeight - screenPoint.y) / scale};
+}
 
 void FloatingTextManager::KeepOnTop() {
   if (auto* canvas = gameObject()->GetComponent<engine::Canvas>()) {
@@ -125,7 +144,7 @@ void FloatingTextManager::Spawn(const Toast& toast) {
 
   // Kept fully on the canvas wherever it was asked for.
   const engine::Vec2 asked = toast.atScreenCentre ? engine::Vec2{canvasSize.x / 2, canvasSize.y / 2}
-                                                  : engine::Vec2{toast.screenX, toast.screenY};
+                                                  : ScreenToCanvas(toast.screenPoint);
   const float halfWidth = std::min(size.x, canvasSize.x) / 2;
   const float halfHeight = std::min(size.y, canvasSize.y) / 2;
   const engine::Vec2 start{std::clamp(asked.x, halfWidth, canvasSize.x - halfWidth),

@@ -51,14 +51,18 @@ class FloatingTextManager : public engine::Singleton<FloatingTextManager> {
   struct Toast {
     std::string message;
     bool atScreenCentre = true;
-    float screenX = 0.0f;  // canvas units from the left, when not at the centre
-    float screenY = 0.0f;  // canvas units from the bottom, when not at the centre
+    engine::Vec2 screenPoint;  // logical screen pixels, top-left origin, when not at the centre
   };
 
   FloatingTextManager() = default;
 
   static void Show(std::string_view message);
-  static void Show(std::string_view message, float screenX, float screenY);
+  // At a point of the screen (logical pixels, top-left origin, y down, as the cameras
+  // and the pointer give it), taken to the overlay through its canvas scaler.
+  static void Show(std::string_view message, engine::Vec2 screenPoint);
+  // At the screen point where the main camera sees `worldPosition`; at the screen
+  // centre when there is no main camera.
+  static void ShowAtWorldPosition(std::string_view message, engine::Vec3 worldPosition);
 
   [[nodiscard]] static std::vector<Toast> RecentToasts();
   [[nodiscard]] static std::vector<std::string> RecentMessages();
@@ -94,6 +98,7 @@ class FloatingTextManager : public engine::Singleton<FloatingTextManager> {
   void Spawn(const Toast& toast);
   void KeepOnTop();
   [[nodiscard]] engine::Vec2 CanvasSize() const;
+  [[nodiscard]] engine::Vec2 ScreenToCanvas(engine::Vec2 screenPoint) const;
 
   std::vector<Live> live_;
 };

@@ -7,6 +7,7 @@
 namespace game {
 
 void AnimatedButton::OnPointerDown(const engine::PointerEventData& data) {
+  Selectable::OnPointerDown(data);  // the pressed tint
   if (data.pointerId != 0) return;
   Press();
 }

@@ -4,10 +4,10 @@
 
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
-#include "engine/ui/AnimatedPressButton.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/player/display/AnimatedButton.h"
 #include "game/player/lives/Life.h"
 #include "game/player/lives/LifePopup.h"
 
@@ -51,12 +51,12 @@ engine::Text* Label(const std::string& name, engine::GameObject& parent, engine:
   return text;
 }
 
-engine::AnimatedPressButton* PressButton(const std::string& name, engine::GameObject& parent,
-                                         const std::string& sprite, engine::Vec2 size, engine::Vec2 position) {
+AnimatedButton* PressButton(const std::string& name, engine::GameObject& parent, const std::string& sprite,
+                            engine::Vec2 size, engine::Vec2 position) {
   engine::GameObject* object = Element(name, parent, size, position)->gameObject();
   engine::Image* face = object->AddComponent<engine::Image>();
   face->sprite = sprite;
-  auto* button = object->AddComponent<engine::AnimatedPressButton>();
+  auto* button = object->AddComponent<AnimatedButton>();
   button->targetGraphic = face;
   return button;
 }
@@ -102,18 +102,18 @@ void BuildLifePopup(engine::GameObject& root) {
   popup->recoveryCost =
       Label("RecoveryCost", cost, {150.0f, 76.0f}, {61.0f, 0.0f}, 48, kInk, engine::TextAnchor::MiddleLeft);
 
-  engine::AnimatedPressButton* refill =
+  AnimatedButton* refill =
       PressButton("RecoveryButton", panel, "sprites/ui/button_green.svg", {320.0f, 112.0f}, {0.0f, -212.0f});
   Label("Label", *refill->gameObject(), {300.0f, 96.0f}, {0.0f, 4.0f}, 48, engine::Color::White())->text = "Refill";
   popup->recoveryButton = refill->gameObject();
   engine::Ref<LifePopup> owner = popup;
-  refill->onClick.AddListener([owner] {
+  refill->onClick().AddListener([owner] {
     if (owner) owner->RecoveryButtonClick();
   });
 
-  engine::AnimatedPressButton* close =
+  AnimatedButton* close =
       PressButton("CloseButton", panel, "sprites/ui/button_close.svg", {88.0f, 88.0f}, {266.0f, 290.0f});
-  close->onClick.AddListener([owner] {
+  close->onClick().AddListener([owner] {
     if (owner) owner->Close();
   });
 }

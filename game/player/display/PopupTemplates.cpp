@@ -15,6 +15,7 @@
 #include "game/board/BoardTemplates.h"
 #include "game/board/StageLoader.h"
 #include "game/board/itemGrid.h"
+#include "game/player/display/AnimatedButton.h"
 #include "game/player/sound/MusicButton.h"
 #include "game/player/display/Popup.h"
 #include "game/player/display/PopupOpener.h"
@@ -73,15 +74,17 @@ engine::Text* Label(const std::string& name, engine::GameObject* parent, std::st
   return label;
 }
 
-// A pressable picture with a centred caption; the caption is the button's child.
+// A pressable picture with a centred caption; the caption is the button's child. Its
+// action follows the press animation.
 engine::Text* ButtonWithLabel(const std::string& name, engine::GameObject* parent, std::string_view sprite,
                               std::string caption, Vec2 size, Vec2 position, int fontSize,
                               std::function<void()> onClick) {
   engine::Image* face = Picture(name, parent, sprite, size, position);
   face->preserveAspect = false;
   face->raycastTarget = true;
-  auto* button = face->gameObject()->AddComponent<engine::Button>();
-  button->onClick.AddListener(std::move(onClick));
+  auto* button = face->gameObject()->AddComponent<AnimatedButton>();
+  button->targetGraphic = face;
+  button->onClick().AddListener(std::move(onClick));
   return Label("Text", face->gameObject(), std::move(caption), {size.x - 40.0f, size.y - 24.0f}, {0.0f, 4.0f},
                fontSize, kWhite);
 }
@@ -171,7 +174,7 @@ void BuildLosePopup(engine::GameObject& root) {
 
 void BuildSettingsPopup(engine::GameObject& root) {
   auto* settings = root.AddComponent<UISettingsPopup>();
-  Dialog(root, {560.0f, 760.0f}, "Paused", nullptr);
+  Dialog(root, {560.0f, 760.0f}, "Settings", nullptr);
   settings->toMap = MapTransition(root);
   ButtonWithLabel("Resume", &root, "button_green", "Resume", {340.0f, 110.0f}, {0.0f, 190.0f}, 46,
                   [settings] { settings->CloseButtonClick(); });

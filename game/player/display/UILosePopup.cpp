@@ -1,7 +1,10 @@
 #include "game/player/display/UILosePopup.h"
 
+#include <cstdint>
+#include <exception>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
 #include "game/board/StageLoader.h"
@@ -10,9 +13,9 @@
 #include "game/player/save/CoreData.h"
 #include "game/common/FloatingTextManager.h"
 #include "game/player/display/Popup.h"
+#include "game/player/lives/LifePopup.h"
 #include "game/player/sound/SFXManager.h"
 #include "game/player/transitions/Transition.h"
-#include "game/player/display/UITop.h"
 
 namespace game {
 namespace {
@@ -57,20 +60,27 @@ void UILosePopup::KeepButtonClick() {
     FloatingTextManager::Show(kNotEnoughCoins);
     return;
   }
+  itemGrid* board = itemGrid::instance;
+  if (board == nullptr) {
+    engine::log::Error("keep playing: there is no board to play on");
+    return;
+  }
+  switch (board->KeepPlayingRefusalReason()) {
+    case itemGrid::KeepPlayingRefusal::None:
+      break;
+    case itemGrid::KeepPlayingRefusal::NoMoveEver:
+      FloatingTextManager::Show(kNoMoveEver);
+      return;
+    case itemGrid::KeepPlayingRefusal::LevelNotEnded:
+      engine::log::Error("keep playing: the level has not been lost");
+      return;
+  }
+  if (!Pay(config->keepPlayingCost)) return;
   SFXManager::instance().PlaySingleSound("CoinPayAudio");
-  data->SavePlayerCoin(data->GetPlayerCoin() - config->keepPlayingCost);
   RefreshCoinText();
-  if (itemGrid* board = itemGrid::instance) {
-    board->moveLeft = 10;
-    board->state = GAME_STATE::WAITING_USER_SWAP;
-    board->lockSwap = false;
-  }
-  config->touchIsSwallowed = false;
-  if (Popup* popup = GetComponent<Popup>()) {
-    popup->Close();
-  } else {
-    engine::Destroy(gameObject());
-  }
+  // Asked right after the same check in the same frame, so the board takes it.
+  if (!board->KeepPlaying(kKeepPlayingMoves)) engine::log::Error("keep playing: the board refused the moves");
+  Close();
 }
 
 void UILosePopup::SkipButtonClick() {
@@ -81,12 +91,34 @@ void UILosePopup::SkipButtonClick() {
     FloatingTextManager::Show(kNotEnoughCoins);
     return;
   }
+  if (!Pay(config->skipLevelCost)) return;
   SFXManager::instance().PlaySingleSound("CoinPayAudio");
-  data->SavePlayerCoin(data->GetPlayerCoin() - config->skipLevelCost);
   RefreshCoinText();
   if (itemGrid* board = itemGrid::instance) board->SaveLevelInfo();
   config->autoPopup = CurrentStage() + 1;
   GoToMap();
+}
+
+bool UILosePopup::Pay(int cost) {
+  CoreData& data = *CoreData::instance;
+  const std::int32_t coinsBefore = data.playerCoin;
+  try {
+    data.SavePlayerCoin(coinsBefore - cost);
+  } catch (const std::exception& error) {
+    data.playerCoin = coinsBefore;
+    engine::log::Error(std::string("lose popup: nothing bought, the coins could not be saved: ") + error.what());
+    FloatingTextManager::Show(LifePopup::kSaveFailed);
+    return false;
+  }
+  return true;
+}
+
+void UILosePopup::Close() {
+  if (Popup* popup = GetComponent<Popup>()) {
+    popup->Close();
+  } else {
+    engine::Destroy(gameObject());
+  }
 }
 
 }  // namespace game

@@ -11,6 +11,10 @@
 
 namespace game {
 
+void UISettingsPopup::Awake() {
+  if (const itemGrid* board = itemGrid::instance) found_ = board->state;
+}
+
 void UISettingsPopup::ButtonClickAudio() { SFXManager::instance().PlaySingleSound("ButtonClickAudio"); }
 
 void UISettingsPopup::GoToMap() {
@@ -28,9 +32,12 @@ void UISettingsPopup::Replay() {
 
 void UISettingsPopup::CloseButtonClick() {
   ButtonClickAudio();
-  engine::Preferences& preferences = engine::Preferences::Shared();
+  // The store the rest of the game reads, which is the shared one in the app.
+  engine::Preferences& preferences =
+      Configuration::instance != nullptr ? Configuration::instance->preferenceStore() : engine::Preferences::Shared();
   preferences.SetInt(kCanvasPreference, 1);
-  if (itemGrid* board = itemGrid::instance) board->state = GAME_STATE::WAITING_USER_SWAP;
+  itemGrid* board = itemGrid::instance;
+  if (board != nullptr && found_.has_value()) board->ReturnToState(*found_);
   if (Popup* popup = GetComponent<Popup>()) popup->Close();
 }
 

@@ -50,10 +50,11 @@ void UIWinPopup::Start() {
   if (scoreText != nullptr) scoreText->text = "Score: " + std::to_string(board != nullptr ? board->score : 0);
   if (config != nullptr && stage == config->maxLevel && buttonText != nullptr) buttonText->text = "Close";
 
-  if (Configuration* lives = Configuration::instance) {
-    lives->life = std::min(lives->life + 1, lives->maxLife);
-    lives->SaveLifeInfo();
-  }
+  // The returned life is not written to the preference store: a player who never spent
+  // a life would get a life record and a fresh life stamp there, which the cloud merge
+  // would take for a real change. The cloud save carries it; the next local life save
+  // (a spend, pause or quit) writes it.
+  if (Configuration* lives = Configuration::instance) lives->life = std::min(lives->life + 1, lives->maxLife);
   GoogleSdkRuntime::SaveCloudSaveNow("finish_life_reward");
 }
 

@@ -22,7 +22,10 @@ namespace {
 class FloatingTextManagerTest : public ::testing::Test {
  protected:
   void SetUp() override { FloatingTextManager::ClearRecent(); }
-  void TearDown() override { engine::Time::SetTimeScale(1.0f); }
+  void TearDown() override {
+    engine::Time::SetTimeScale(1.0f);
+    engine::Camera::SetScreenSize(720, 1280);
+  }
 
   [[nodiscard]] static std::vector<FloatingTextManager::ShownToast> Shown() {
     return FloatingTextManager::instance != nullptr ? FloatingTextManager::instance->ShownToasts()
@@ -61,7 +64,7 @@ TEST_F(FloatingTextManagerTest, ToastsAnimateApartAndStayOnTheOverlay) {
   FloatingTextManager::Show("");  // shows nothing
   FloatingTextManager::Show("first");
   engine_.RunFor(0.5);
-  FloatingTextManager::Show("corner", -40.0f, 5000.0f);
+  FloatingTextManager::Show("corner", {-40.0f, -5000.0f});  // past the top left of the screen
   engine_.StepFrame();
   const auto shown = Shown();
   ASSERT_EQ(shown.size(), 2u);
@@ -72,6 +75,43 @@ TEST_F(FloatingTextManagerTest, ToastsAnimateApartAndStayOnTheOverlay) {
   ASSERT_EQ(Shown().size(), 1u) << "the first is gone, the second still shows";
   EXPECT_EQ(Shown()[0].message, "corner");
   EXPECT_EQ(FloatingTextManager::RecentMessages(), std::vector<std::string>({"first", "corner"}));
+}
+
+// Screen points are pixels from the top left; the overlay counts canvas units from the
+// bottom left, one unit per pixel on a 720-wide screen, two on a 1440-wide one.
+TEST_F(FloatingTextManagerTest, AToastStartsAtItsScreenPointOrAtTheWorldPointTheMainCameraSees) {
+  struct Case {
+    const char* name;
+    int screenWidth, screenHeight;
+    bool withCamera;
+    engine::Vec2 expected;  // canvas units
+  };
+  const Case cases[] = {
+      {"screen point, 720 wide", 720, 1280, false, {200.0f, 680.0f}},
+      {"screen point, 1440 wide", 1440, 2560, false, {100.0f, 980.0f}},
+      {"world point", 720, 1280, true, {488.0f, 896.0f}},
+      {"world point without a camera", 720, 1280, false, {360.0f, 640.0f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Camera::SetScreenSize(c.screenWidth, c.screenHeight);
+    engine::GameObject* cameraObject = nullptr;
+    if (c.withCamera) cameraObject = engine::GameObject::Create("Main Camera");
+    if (cameraObject != nullptr) cameraObject->AddComponent<engine::Camera>()->orthographicSize = 5.0f;
+    const std::string_view kind(c.name);
+    if (kind.starts_with("world")) {
+      FloatingTextManager::ShowAtWorldPosition(c.name, {1.0f, 2.0f, 0.0f});  // 128 pixels a unit
+    } else {
+      FloatingTextManager::Show(c.name, {200.0f, 600.0f});
+    }
+    engine_.StepFrame();
+    ASSERT_EQ(Shown().size(), 1u);
+    EXPECT_NEAR(Shown()[0].position.x, c.expected.x, 0.01f);
+    EXPECT_NEAR(Shown()[0].position.y, c.expected.y, 72.0f * 0.02f) << "at most a frame's rise above it";
+    engine_.RunFor(1.3);
+    if (cameraObject != nullptr) engine::Destroy(cameraObject);
+    engine_.StepFrame();
+  }
 }
 
 // With real text measurement: the box fits the text, stays on screen and is drawn on the
@@ -133,7 +173,7 @@ TEST_F(FloatingTextLayoutTest, TheBoxFitsItsTextAndLongTextWrapsThenShrinksDownT
 
 TEST_F(FloatingTextLayoutTest, AToastAtACornerIsMovedFullyInsideAndDrawsAboveEveryCanvas) {
   engine::GameObject::Create("Canvas")->AddComponent<engine::Canvas>()->SetSortingOrder(30000);
-  FloatingTextManager::Show("coin +50", 720.0f, 0.0f);
+  FloatingTextManager::Show("coin +50", {720.0f, 1280.0f});  // the bottom right corner
   engine_.StepFrame();
   const auto toast = Shown().at(0);
   EXPECT_FLOAT_EQ(toast.position.x + toast.size.x / 2, 720.0f);

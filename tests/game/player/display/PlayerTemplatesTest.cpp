@@ -168,7 +168,7 @@ TEST_F(PlayerTemplatesTest, TheDialogRendersOverTheMap) {
   bar.ReduceLife(3);
   LifePopup& popup = OpenPopup();
   engine->RunFor(2.0);
-  FloatingTextManager::Show("Not enough coins!", 360.0f, 300.0f);
+  FloatingTextManager::Show("Not enough coins!", {360.0f, 980.0f});
   engine->StepFrame();
 
   device->Clear({0, 0, 0, 255});

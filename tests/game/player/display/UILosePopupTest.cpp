@@ -5,6 +5,7 @@
 #include "game/player/transitions/Transition.h"
 #include "game/player/display/UILosePopup.h"
 #include "game/player/display/UITop.h"
+#include "game/player/lives/LifePopup.h"
 #include "tests/game/player/display/DisplayTestSupport.h"
 
 namespace game {
@@ -12,20 +13,30 @@ namespace {
 
 class UILosePopupTest : public testing::DisplayTest {
  protected:
-  UILosePopup *OpenLose(int coins) {
-    OpenLevel("easy_9x9", 1, 4);
+  void SetPrices(int coins) {
     Config().keepPlayingCost = 90;
     Config().skipLevelCost = 150;
     Data().SavePlayerCoin(coins);
     Data().SaveOpendedLevel(4);
+  }
+  // The board as its last move leaves it when the moves run out with a target open.
+  static void RunOutOfMoves() {
     board()->moveLeft = 0;
     board()->state = GAME_STATE::OPENING_POPUP;
     board()->lockSwap = true;
+  }
+  UILosePopup *OpenLosePopup() {
     engine::GameObject *popup = Open(kLosePopup);
     engine->StepFrame();
     FloatingTextManager::ClearRecent();
     SFXManager::instance().ClearPlayed();
     return popup->GetComponent<UILosePopup>();
+  }
+  UILosePopup *OpenLose(int coins) {
+    OpenLevel("easy_9x9", 1, 4);
+    SetPrices(coins);
+    RunOutOfMoves();
+    return OpenLosePopup();
   }
 };
 
@@ -80,6 +91,67 @@ TEST_F(UILosePopupTest, WithoutTheCoinsNothingChanges) {
     EXPECT_EQ(Config().autoPopup, 0);
     EXPECT_EQ(Transition::Current(), nullptr);
     EXPECT_EQ(SFXManager::instance().CountPlayed("CoinPayAudio"), 0);
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(UILosePopupTest, KeepPlayingOnABoardLeftWithoutAPairReshufflesItIntoOneThatTakesATouch) {
+  OpenLevel("no_moves", 1, 4);
+  Config().showHint = false;  // the level start's hint check ends at once: no reshuffle yet
+  ASSERT_TRUE(StepUntil([] { return board()->state == GAME_STATE::WAITING_USER_SWAP; }, 10.0));
+  ASSERT_TRUE(StepUntil([] { return board()->checkHintCall == 0; }, 1.0));
+  Config().showHint = true;
+  SetPrices(500);
+  RunOutOfMoves();
+  OpenLosePopup()->KeepButtonClick();
+
+  ASSERT_TRUE(StepUntil([] { return Opened(LevelPopup::NoMatches) == 1; }, 5.0)) << "no reshuffle";
+  ASSERT_TRUE(Settle());
+  ASSERT_TRUE(board()->GetHintByColor()) << "the reshuffle leaves a pair";
+  const Node *cell = board()->hintItems.at(0)->node.get();
+  EXPECT_TRUE(Touch(cell->i, cell->j));
+  EXPECT_EQ(board()->moveLeft, 9);
+  EXPECT_EQ(Data().GetPlayerCoin(), 410);
+}
+
+TEST_F(UILosePopupTest, KeepPlayingIsRefusedOnABoardThatCanNeverOfferAMove) {
+  OpenLevel("stuck", 1, 4);
+  SetPrices(500);
+  ASSERT_TRUE(StepUntil([] { return Opened(LevelPopup::Lose) == 1; }, 10.0));
+  engine::GameObject *popup = engine::GameObject::Find("LosePopup(Clone)");
+  ASSERT_NE(popup, nullptr);
+  const int moves = board()->moveLeft;
+  popup->GetComponent<UILosePopup>()->KeepButtonClick();
+  EXPECT_EQ(FloatingTextManager::RecentMessages().back(), UILosePopup::kNoMoveEver);
+  EXPECT_EQ(Data().GetPlayerCoin(), 500);
+  EXPECT_EQ(board()->moveLeft, moves);
+  EXPECT_EQ(board()->state, GAME_STATE::OPENING_POPUP);
+  StepSeconds(1.0);
+  EXPECT_FALSE(popup->IsDestroyed());
+}
+
+TEST_F(UILosePopupTest, CoinsThatCannotBeSavedAreKeptAndNothingIsBought) {
+  for (const bool keep : {true, false}) {
+    SCOPED_TRACE(keep ? "keep playing" : "skip");
+    UILosePopup *lose = OpenLose(500);
+    Data().SetStorageDirectory(folder / "items.dat" / "not-a-folder");
+    if (keep) {
+      lose->KeepButtonClick();
+    } else {
+      lose->SkipButtonClick();
+    }
+    EXPECT_EQ(FloatingTextManager::RecentMessages().back(), LifePopup::kSaveFailed);
+    EXPECT_EQ(Data().GetPlayerCoin(), 500);
+    EXPECT_EQ(lose->coinText->text, "500");
+    EXPECT_EQ(board()->moveLeft, 0);
+    EXPECT_EQ(board()->state, GAME_STATE::OPENING_POPUP);
+    EXPECT_EQ(Data().GetOpendedLevel(), 4);
+    EXPECT_EQ(Config().autoPopup, 0);
+    EXPECT_EQ(Transition::Current(), nullptr);
+    EXPECT_EQ(SFXManager::instance().CountPlayed("CoinPayAudio"), 0);
+    StepSeconds(0.6);
+    EXPECT_FALSE(lose->gameObject()->IsDestroyed()) << "the popup stays for another try";
     TearDown();
     SetUp();
   }

@@ -5,6 +5,7 @@
 #include "game/host/GoogleSdkRuntime.h"
 #include "game/player/display/Popup.h"
 #include "game/player/display/UIWinPopup.h"
+#include "game/common/LifeState.h"
 #include "tests/game/player/display/DisplayTestSupport.h"
 
 namespace game {
@@ -80,6 +81,18 @@ TEST_F(UIWinPopupTest, NoStarsShowNothingAndTheLastLevelSaysClose) {
 
   win->MapAutoPopup();
   EXPECT_EQ(Config().autoPopup, 2);
+}
+
+TEST_F(UIWinPopupTest, TheReturnedLifeIsNotWrittenToTheLocalLifeRecord) {
+  OpenLevel("easy_9x9");
+  ASSERT_FALSE(Config().LifeInitialized) << "a player who never spent a life has no life record";
+  ASSERT_EQ(Config().life, Config().maxLife);
+  const std::string_view keys[] = {LifeState::stringLife, LifeState::stringTimer, LifeState::exit_date_time,
+                                   LifeState::lifeSavedAtKey};
+  Open(kWinPopup);
+  engine->StepFrame();
+  EXPECT_EQ(Config().life, Config().maxLife);
+  for (const std::string_view key : keys) EXPECT_FALSE(prefs->HasKey(key)) << key;
 }
 
 TEST_F(UIWinPopupTest, OpeningDimsTheScreenBehindThePopupAndClosingRemovesBoth) {
