@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/render/RendererChoice.h"
 
 namespace engine {
 namespace {
@@ -65,8 +66,16 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateWindowed(const WindowOptions& 
                                      height, flags);
   if (device->window_ == nullptr) throw RenderDeviceError("cannot create the game window: " + SdlError());
 
-  const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-  device->renderer_ = SDL_CreateRenderer(device->window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+  if (ChooseWindowRenderer() == WindowRenderer::Software) {
+    // Left to itself SDL would show the CPU renderer's picture through an OpenGL
+    // texture, loading the very GL driver this choice avoids.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    log::Info("No GPU device; drawing with the software renderer");
+    device->renderer_ = SDL_CreateRenderer(device->window_, -1, SDL_RENDERER_SOFTWARE);
+  } else {
+    const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    device->renderer_ = SDL_CreateRenderer(device->window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+  }
   if (device->renderer_ == nullptr) {
     // Virtual displays and remote sessions often have no GPU; the software renderer
     // draws the same picture.
