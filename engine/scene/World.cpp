@@ -88,7 +88,7 @@ Component* World::Attach(GameObject& object, std::unique_ptr<Component> componen
   Component* raw = component.get();
   raw->gameObject_ = &object;
   object.components_.push_back(std::move(component));
-  behaviours_.push_back(raw);
+  for (std::vector<Component*>& members : passMembers_) members.push_back(raw);
   if (object.activeInHierarchy()) Activate(*raw);
   return raw;
 }
@@ -284,7 +284,7 @@ void World::ProcessDestruction() {
   }
 
   auto done = [](const Component* c) { return c->destructionDone_; };
-  std::erase_if(behaviours_, done);
+  for (std::vector<Component*>& members : passMembers_) std::erase_if(members, done);
   std::erase_if(startQueue_, done);
   std::erase_if(awakeQueue_, done);
   for (GameObject* owner : componentOwners) {
@@ -326,7 +326,7 @@ void World::DestroyAll() {
     }
     ProcessDestruction();
   }
-  behaviours_.clear();
+  for (std::vector<Component*>& members : passMembers_) members.clear();
   startQueue_.clear();
   awakeQueue_.clear();
   delayedDestroys_.clear();
@@ -346,13 +346,18 @@ void World::RunStartPhase() {
 }
 
 void World::RunPass(Pass pass) {
-  const std::size_t count = behaviours_.size();
+  // Indexes, not iterators: a callback may add components, which land after `count`
+  // and first run in the next pass. Members kept are compacted towards the front.
+  std::vector<Component*>& members = passMembers_[static_cast<int>(pass)];
+  const unsigned char unused = pass == Pass::Fixed    ? Component::kUnusedFixedUpdate
+                               : pass == Pass::Update ? Component::kUnusedUpdate
+                                                      : Component::kUnusedLateUpdate;
+  const std::size_t count = members.size();
+  std::size_t kept = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    Component* component = behaviours_[i];
-    const unsigned char unused = pass == Pass::Fixed    ? Component::kUnusedFixedUpdate
-                                 : pass == Pass::Update ? Component::kUnusedUpdate
-                                                        : Component::kUnusedLateUpdate;
+    Component* component = members[i];
     if ((component->unusedPasses_ & unused) != 0) continue;
+    members[kept++] = component;
     if (!component->started_ || !component->isActiveAndEnabled()) continue;
     switch (pass) {
       case Pass::Fixed: Invoke(*component, &Component::FixedUpdate, "FixedUpdate"); break;
@@ -360,6 +365,7 @@ void World::RunPass(Pass pass) {
       case Pass::Late: Invoke(*component, &Component::LateUpdate, "LateUpdate"); break;
     }
   }
+  members.erase(members.begin() + static_cast<std::ptrdiff_t>(kept), members.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 void World::RunFixedUpdate() { RunPass(Pass::Fixed); }

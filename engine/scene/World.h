@@ -69,7 +69,10 @@ class World {
   bool Invoke(Component& component, void (Component::*callback)(), const char* callbackName);
 
   std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<Component*> behaviours_;  // every non-Transform component, in add order
+  // Per pass (Fixed, Update, Late): every non-Transform component in add order, less
+  // those whose callback for that pass turned out to be the empty default, which a pass
+  // drops as it meets them so that later frames never visit them again.
+  std::vector<Component*> passMembers_[3];
   std::vector<Component*> startQueue_;
   std::vector<Component*> awakeQueue_;
   std::vector<GameObject*> destroyedObjects_;

@@ -19,7 +19,10 @@ void Selectable::SetInteractable(bool interactable) {
 
 bool Selectable::IsInteractable() const {
   if (!interactable_ || !isActiveAndEnabled()) return false;
+  // Runs for every selectable in every frame: the memoised GetComponent skips the
+  // ancestors without a canvas group before any walk over their components.
   for (Transform* t = transform(); t != nullptr; t = t->parent()) {
+    if (t->gameObject()->GetComponent<CanvasGroup>() == nullptr) continue;
     for (const auto* group : t->gameObject()->GetComponents<CanvasGroup>()) {
       if (group->enabled() && !group->interactable) return false;
     }

@@ -96,6 +96,60 @@ TEST_F(GameObjectTest, ComponentAddedDuringUpdateStartsNextFrame) {
   EXPECT_THAT(Filter(journal_, "late"), ElementsAre("late.Start", "late.FixedUpdate", "late.Update", "late.LateUpdate"));
 }
 
+// Notes only its LateUpdate; its FixedUpdate and Update are the empty defaults.
+class LateOnly : public engine::Component {
+ public:
+  explicit LateOnly(std::vector<std::string>& journal) : journal_(journal) {}
+
+ protected:
+  void LateUpdate() override { journal_.push_back("b.LateUpdate"); }
+
+ private:
+  std::vector<std::string>& journal_;
+};
+
+// Adds a recorder to its own object in its second Update, once the passes have met the
+// empty callbacks of the components before it.
+class SecondFrameSpawner : public engine::Component {
+ public:
+  explicit SecondFrameSpawner(std::vector<std::string>& journal) : journal_(journal) {}
+
+ protected:
+  void Update() override {
+    if (++updates_ == 2) gameObject()->AddComponent<Recorder>(journal_, "d");
+  }
+
+ private:
+  std::vector<std::string>& journal_;
+  int updates_ = 0;
+};
+
+std::vector<std::string> PerFrameCalls(const std::vector<std::string>& journal) {
+  std::vector<std::string> calls;
+  for (const std::string& line : journal) {
+    if (line.ends_with(".Update") || line.ends_with(".LateUpdate")) calls.push_back(line);
+  }
+  return calls;
+}
+
+TEST_F(GameObjectTest, PassesSkipEmptyCallbacksAndKeepEveryOtherComponentInAddOrder) {
+  engine::GameObject* object = engine::GameObject::Create("Hero");
+  object->AddComponent<Recorder>(journal_, "a");
+  object->AddComponent<LateOnly>(journal_);
+  object->AddComponent<SecondFrameSpawner>(journal_);
+  auto* paused = object->AddComponent<Recorder>(journal_, "c");
+  paused->SetEnabled(false);
+  engine_.StepFrames(2);  // d is added in the second frame
+  EXPECT_THAT(PerFrameCalls(journal_),
+              ElementsAre("a.Update", "a.LateUpdate", "b.LateUpdate", "a.Update", "a.LateUpdate", "b.LateUpdate"));
+  journal_.clear();
+  paused->SetEnabled(true);
+  engine_.StepFrame();
+  EXPECT_THAT(PerFrameCalls(journal_), ElementsAre("a.Update", "c.Update", "d.Update", "a.LateUpdate",
+                                                   "b.LateUpdate", "c.LateUpdate", "d.LateUpdate"))
+      << "a disabled component is not dropped, and one added during a pass comes after the others";
+}
+
 TEST_F(GameObjectTest, DestroyedObjectReadsDestroyedAtOnceAndIsFreedAtEndOfFrame) {
   engine::GameObject* parent = engine::GameObject::Create("Board");
   engine::GameObject* child = engine::GameObject::Create("Piece", parent);

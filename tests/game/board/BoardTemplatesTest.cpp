@@ -112,8 +112,12 @@ TEST(BoardTemplatesTest, EveryPieceKindResolvesThroughTheTableToARegisteredTempl
     EXPECT_EQ(piece->IsChocolate(), entry->pieceClass == PieceClass::ToyMine);
     EXPECT_EQ(piece->IsRockCandy(), entry->pieceClass == PieceClass::RockCandy);
     EXPECT_EQ(piece->IsCollectible(), entry->pieceClass == PieceClass::Collectible);
-    if (Item::GetCookie(kind) != ITEM_TYPE::NONE) EXPECT_EQ(BoxKindOfColour(entry->color), Item::GetCookie(kind));
-    if (piece->IsCollectible()) EXPECT_EQ(CollectibleKindOfNumber(entry->color), kind);
+    if (Item::GetCookie(kind) != ITEM_TYPE::NONE) {
+      EXPECT_EQ(BoxKindOfColour(entry->color), Item::GetCookie(kind));
+    }
+    if (piece->IsCollectible()) {
+      EXPECT_EQ(CollectibleKindOfNumber(entry->color), kind);
+    }
     engine::Destroy(piece->gameObject());
   }
   EXPECT_EQ(concrete, static_cast<int>(kPieceTemplates.size()));
