@@ -13,6 +13,7 @@
 #include "game/board/itemGrid.h"
 #include "game/pieces/Item.h"
 #include "engine/scene/GameObject.h"
+#include "game/level/LevelScene.h"
 #include "game/player/display/LevelPopups.h"
 
 namespace {
@@ -24,8 +25,7 @@ using Clock = std::chrono::steady_clock;
 
 // Every popup the rules had the level scene open, so that a run that shows none is seen.
 int PopupsOpened() {
-  const engine::GameObject* listeners = engine::GameObject::Find("Level Listeners");
-  const auto* popups = listeners != nullptr ? listeners->GetComponent<game::LevelPopups>() : nullptr;
+  const game::LevelPopups* popups = game::LevelScenePopups();
   if (popups == nullptr) return 0;
   int opened = 0;
   for (const game::LevelPopup popup : {game::LevelPopup::Target, game::LevelPopup::Completed, game::LevelPopup::Win,

@@ -71,6 +71,10 @@ class itemGrid : public engine::Component {
   MoveResult ApplyTouch(const Touch& touch);
   // One move fewer; `byPlayer` for a player's touch, false for the pre-win play-out.
   void SpendMove(bool byPlayer);
+  // Every target of the level is met.
+  [[nodiscard]] bool AllTargetsDone() const noexcept {
+    return target1Left == 0 && target2Left == 0 && target3Left == 0 && target4Left == 0;
+  }
   // No piece is resolving, falling or flying, the input is open (or the level ended).
   [[nodiscard]] bool Settled() const;
   [[nodiscard]] const LevelOutcome& Outcome() const noexcept { return outcome_; }

@@ -11,6 +11,7 @@
 #include "engine/tween/Tween.h"
 #include "game/board/Node.h"
 #include "game/board/StageLoader.h"
+#include "game/board/PieceQueries.h"
 #include "game/board/itemGrid.h"
 #include "game/common/Configuration.h"
 #include "game/pieces/Item.h"
@@ -26,14 +27,6 @@ constexpr const char* kNoMatchesPopupName = "NoMatchesdPopup(Clone)";
 bool HintsOn() { return Configuration::instance != nullptr && Configuration::instance->showHint; }
 
 float HintDelay() { return Configuration::instance != nullptr ? Configuration::instance->hintDelay : 0.0f; }
-
-bool IsMovablePiece(const Node* cell) {
-  return cell != nullptr && cell->item && cell->item->Movable();
-}
-
-bool FiresOnTouch(const Item& piece) {
-  return Item::IsBreaker(piece.type) || piece.type == ITEM_TYPE::ITEM_COLORCONE;
-}
 
 // Colours (1..6) the level's weighted draw can give.
 std::vector<int> DrawableColours() {

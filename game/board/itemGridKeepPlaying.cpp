@@ -3,20 +3,13 @@
 // own rules; a popup never writes the board's state itself.
 
 #include "game/board/Node.h"
+#include "game/board/PieceQueries.h"
 #include "game/board/itemGrid.h"
 #include "game/common/Configuration.h"
 #include "game/pieces/Item.h"
 
 namespace game {
 namespace {
-
-bool AllTargetsDone(const itemGrid& board) {
-  return board.target1Left == 0 && board.target2Left == 0 && board.target3Left == 0 && board.target4Left == 0;
-}
-
-bool IsMovablePiece(const Node* cell) { return cell != nullptr && cell->item && cell->item->Movable(); }
-
-bool FiresOnTouch(const Item& piece) { return Item::IsBreaker(piece.type) || piece.type == ITEM_TYPE::ITEM_COLORCONE; }
 
 // A touch on this cell can be a move now: a movable piece that fires by itself, or one
 // with a matchable neighbour of its colour.
@@ -49,7 +42,7 @@ bool NoMoveEver(const itemGrid& board) {
 // The level is over and lost: the board stopped at its end with a target open, either
 // out of moves or on a board that can never offer a move again.
 bool StoppedAtLoss(const itemGrid& board) {
-  return board.state == GAME_STATE::OPENING_POPUP && !AllTargetsDone(board);
+  return board.state == GAME_STATE::OPENING_POPUP && !board.AllTargetsDone();
 }
 
 }  // namespace
@@ -87,7 +80,7 @@ bool itemGrid::ReturnToState(GAME_STATE found) {
   if (state != GAME_STATE::OPENING_POPUP) return false;
   // Stopped at the end of the level (won, out of moves, or never a move again): the
   // result stands.
-  if (AllTargetsDone(*this) || moveLeft <= 0 || NoMoveEver(*this)) return false;
+  if (AllTargetsDone() || moveLeft <= 0 || NoMoveEver(*this)) return false;
   state = found;
   return true;
 }

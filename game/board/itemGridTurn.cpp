@@ -27,10 +27,6 @@ constexpr float kPollSeconds = 0.1f;
 constexpr float kAfterMoveSeconds = 0.2f;
 constexpr float kUnlockSeconds = 0.2f;
 
-bool AllTargetsDone(const itemGrid& board) {
-  return board.target1Left == 0 && board.target2Left == 0 && board.target3Left == 0 && board.target4Left == 0;
-}
-
 float ConfiguredSwapTime() {
   return Configuration::instance != nullptr ? Configuration::instance->swapTime : 0.0f;
 }
@@ -173,7 +169,7 @@ engine::Routine itemGrid::DestroyMatches() {
   }
   if (state == GAME_STATE::WAITING_USER_SWAP) {
     if (moveLeft == 0) {
-      if (AllTargetsDone(*this)) {
+      if (AllTargetsDone()) {
         state = GAME_STATE::OPENING_POPUP;
         SaveLevelInfo();
         RequestPopup(LevelPopup::Win);
@@ -182,7 +178,7 @@ engine::Routine itemGrid::DestroyMatches() {
         LoseLevel();
       }
     } else if (moveLeft >= 1) {
-      if (AllTargetsDone(*this)) {
+      if (AllTargetsDone()) {
         StartRoutine(PreWinAutoPlay(), "PreWinAutoPlay");
       } else {
         co_await engine::WaitForSeconds(ConfiguredSwapTime());

@@ -6,14 +6,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/input/InputFeed.h"
-#include "engine/scene/GameObject.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Preferences.h"
 #include "engine/time/Time.h"
 #include "game/board/StageLoader.h"
 #include "game/board/itemGrid.h"
 #include "game/common/Configuration.h"
-#include "game/player/save/LevelResultSaver.h"
 
 namespace game {
 namespace {
@@ -102,10 +100,7 @@ HeadlessLevel::~HeadlessLevel() {
 
 int HeadlessLevel::stage() const { return runtime_.stageLoader != nullptr ? runtime_.stageLoader->Stage : 0; }
 
-const LevelResultSaver* HeadlessLevel::saver() const {
-  const engine::GameObject* listeners = engine::GameObject::Find("Level Listeners");
-  return listeners != nullptr ? listeners->GetComponent<LevelResultSaver>() : nullptr;
-}
+const LevelResultSaver* HeadlessLevel::saver() const { return LevelSceneSaver(); }
 
 void HeadlessLevel::StepFrames(int count) { engine_->StepFrames(count); }
 

@@ -16,10 +16,25 @@
 #include "game/player/sound/SoundManager.h"
 
 namespace game {
+namespace {
+
+constexpr const char* kListenersName = "Level Listeners";
+
+template <typename Listener>
+const Listener* FindListener() {
+  const engine::GameObject* listeners = engine::GameObject::Find(kListenersName);
+  return listeners != nullptr ? listeners->GetComponent<Listener>() : nullptr;
+}
+
+}  // namespace
+
+const LevelPopups* LevelScenePopups() { return FindListener<LevelPopups>(); }
+
+const LevelResultSaver* LevelSceneSaver() { return FindListener<LevelResultSaver>(); }
 
 void BuildLevelScene() {
   // The listeners come first so that they hear the board from its first event on.
-  engine::GameObject* listeners = engine::GameObject::Create("Level Listeners");
+  engine::GameObject* listeners = engine::GameObject::Create(kListenersName);
   listeners->AddComponent<LevelSoundCues>();
   listeners->AddComponent<LevelResultSaver>();
   listeners->AddComponent<LevelPopups>();

@@ -11,6 +11,8 @@ namespace game {
 
 class Configuration;
 class CoreData;
+class LevelPopups;
+class LevelResultSaver;
 class StageLoader;
 
 // The level scene "Play" whole: the board's part, the in-level screens (top bar, target
@@ -18,6 +20,10 @@ class StageLoader;
 // sound cues and the save of the result. Registering twice is harmless.
 void RegisterLevelScene();
 void BuildLevelScene();
+
+// The listeners of the loaded level scene; null when no level scene is loaded.
+[[nodiscard]] const LevelPopups* LevelScenePopups();
+[[nodiscard]] const LevelResultSaver* LevelSceneSaver();
 
 // What every way of opening a level needs before the scene loads, made once and kept
 // across scene loads: the tunables and the player data, the level loader, the sound

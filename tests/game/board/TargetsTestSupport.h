@@ -85,8 +85,7 @@ class TargetsTest : public testing_support::PlayerSceneTest {
 
   // How many times the level scene opened the popup.
   [[nodiscard]] static int Opened(LevelPopup popup) {
-    const engine::GameObject* listeners = engine::GameObject::Find("Level Listeners");
-    const LevelPopups* popups = listeners != nullptr ? listeners->GetComponent<LevelPopups>() : nullptr;
+    const LevelPopups* popups = LevelScenePopups();
     return popups != nullptr ? popups->OpenCount(popup) : 0;
   }
 
