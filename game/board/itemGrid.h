@@ -162,6 +162,8 @@ class itemGrid : public engine::Component {
 
   // Hints and the no-move reshuffle.
   void Hint();
+  // The tutorial's next step while one runs (BoardTutorial), else the hint routine.
+  void ShowTutorialOrHint();
   engine::Routine CheckHint();
   engine::Routine ShowHint();
   bool GetHintByRainbowItem();

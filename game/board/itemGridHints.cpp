@@ -9,6 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/tween/Easing.h"
 #include "engine/tween/Tween.h"
+#include "game/board/BoardTutorial.h"
 #include "game/board/Node.h"
 #include "game/board/StageLoader.h"
 #include "game/board/PieceQueries.h"
@@ -50,6 +51,15 @@ void SlideBoard(itemGrid& board, float x) {
 }  // namespace
 
 void itemGrid::Hint() { StartRoutine(CheckHint(), "CheckHint"); }
+
+void itemGrid::ShowTutorialOrHint() {
+  BoardTutorial* tutorial = CurrentBoardTutorial();
+  if (tutorial != nullptr && tutorial->Running()) {
+    tutorial->Show();
+  } else {
+    Hint();
+  }
+}
 
 engine::Routine itemGrid::CheckHint() {
   if (++checkHintCall >= 2) {

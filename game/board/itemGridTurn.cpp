@@ -188,7 +188,7 @@ engine::Routine itemGrid::DestroyMatches() {
           co_await engine::WaitForSeconds(kAfterMoveSeconds);
           FindMatches();
         }
-        Hint();
+        ShowTutorialOrHint();
       }
     }
   }
@@ -381,7 +381,7 @@ engine::Routine itemGrid::StartTargetPopup() {
   ClosePopupNamed("Target(Clone)");
   co_await engine::WaitForSeconds(0.5f);
   state = GAME_STATE::WAITING_USER_SWAP;
-  Hint();
+  ShowTutorialOrHint();
   if (Configuration::instance != nullptr && Configuration::instance->beginFiveMoves) {
     StartRoutine(Plus5MovesPopup(), "Plus5MovesPopup");
   }

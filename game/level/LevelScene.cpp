@@ -14,6 +14,7 @@
 #include "game/player/sound/BackgroundMusic.h"
 #include "game/player/sound/LevelSoundCues.h"
 #include "game/player/sound/SoundManager.h"
+#include "game/tutorial/Help.h"
 
 namespace game {
 namespace {
@@ -44,6 +45,8 @@ void BuildLevelScene() {
   // The top bar, the target panel (whose icons the collected pieces fly to) and the
   // settings button, on the canvas the popups open on.
   BuildPlayHud();
+  // The tutorial's overlays open on their own object above the board and the screens.
+  BuildHelp(false);
 }
 
 void RegisterLevelScene() {
