@@ -11,6 +11,7 @@
 #include "game/board/Waffle.h"
 #include "game/board/itemGrid.h"
 #include "game/pieces/Item.h"
+#include "game/tutorial/Help.h"
 
 namespace app {
 
@@ -63,6 +64,15 @@ bool HasExitBox(const game::Node& node) {
   return false;
 }
 
+// The step reached and the overlays on screen, or null when no tutorial runs.
+Json TutorialJson() {
+  const game::Help* help = game::Help::instance;
+  if (help == nullptr || !help->help) return nullptr;
+  Json shown = Json::array();
+  for (const std::string& name : help->ShownOverlayNames()) shown.push_back(name);
+  return Json{{"step", help->step}, {"shown", std::move(shown)}};
+}
+
 }  // namespace
 
 Json BoardSnapshotJson(const game::itemGrid& board, int stage, const PlayOutcome& outcome) {
@@ -81,6 +91,7 @@ Json BoardSnapshotJson(const game::itemGrid& board, int stage, const PlayOutcome
     out["saved"] = !outcome.saveError.has_value();
     if (outcome.saveError) out["saveError"] = *outcome.saveError;
   }
+  out["tutorial"] = TutorialJson();
   out["tiles"] = Grid(board, [](const game::Node* node) {
     return node != nullptr && node->tile ? static_cast<int>(node->tile->type) : 0;
   });

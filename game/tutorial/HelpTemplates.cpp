@@ -1,0 +1,179 @@
+#include "game/tutorial/HelpTemplates.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/common/Configuration.h"
+#include "game/tutorial/HelpOverlay.h"
+#include "game/tutorial/HelpPopup.h"
+
+namespace game {
+namespace {
+
+using engine::Vec2;
+
+constexpr std::string_view kHelpPrefix = "Prefabs/Play/Help/";
+constexpr const char* kFont = "FredokaOneRegular";
+constexpr engine::Color kInk{0.29f, 0.14f, 0.45f, 1.0f};
+constexpr engine::Color kDim{0.0f, 0.0f, 0.05f, 0.62f};
+constexpr Vec2 kBubbleSize{640.0f, 250.0f};
+constexpr Vec2 kButtonSize{200.0f, 80.0f};
+
+engine::RectTransform* Element(const std::string& name, engine::GameObject* parent, Vec2 size, Vec2 position) {
+  auto* rect = engine::RectTransform::Of(engine::GameObject::Create(name, parent));
+  rect->sizeDelta = size;
+  rect->anchoredPosition = position;
+  return rect;
+}
+
+engine::Image* Picture(const std::string& name, engine::GameObject* parent, const std::string& sprite, Vec2 size,
+                       Vec2 position) {
+  auto* image = Element(name, parent, size, position)->gameObject()->AddComponent<engine::Image>();
+  image->sprite = sprite.empty() ? std::string() : "sprites/ui/" + sprite + ".svg";
+  image->raycastTarget = false;
+  return image;
+}
+
+engine::Text* Label(engine::GameObject* parent, std::string text, Vec2 size, int fontSize, engine::Color color) {
+  auto* label = Element("Text", parent, size, {0.0f, 0.0f})->gameObject()->AddComponent<engine::Text>();
+  label->text = std::move(text);
+  label->font = kFont;
+  label->fontSize = fontSize;
+  label->color = color;
+  label->alignment = engine::TextAnchor::MiddleCenter;
+  label->resizeTextForBestFit = true;
+  label->resizeTextMinSize = fontSize / 2;
+  label->resizeTextMaxSize = fontSize;
+  label->raycastTarget = false;
+  return label;
+}
+
+template <typename Down, typename Up>
+void TakePresses(engine::Image* image, Down down, Up up) {
+  image->raycastTarget = true;
+  auto* area = image->gameObject()->AddComponent<HelpPressArea>();
+  area->onDown = down;
+  area->onUp = up;
+}
+
+std::array<engine::Image*, 4> BuildMask(engine::GameObject& root, HelpPopup* popup) {
+  std::array<engine::Image*, 4> panels{};
+  const char* names[4] = {"MaskAbove", "MaskBelow", "MaskLeft", "MaskRight"};
+  for (int k = 0; k < 4; ++k) {
+    panels[k] = Picture(names[k], &root, "", {0.0f, 0.0f}, {0.0f, 0.0f});
+    panels[k]->color = kDim;
+    TakePresses(panels[k], [popup] { popup->MaskDown(); }, [popup] { popup->MaskUp(); });
+  }
+  return panels;
+}
+
+const char* ArrowSprite(HelpOverlay::Pointing pointing) {
+  switch (pointing) {
+    case HelpOverlay::Pointing::Up: return "help_arrow_up";
+    case HelpOverlay::Pointing::Left: return "help_arrow_left";
+    case HelpOverlay::Pointing::Right: return "help_arrow_right";
+    case HelpOverlay::Pointing::Down: break;
+  }
+  return "help_arrow_down";
+}
+
+// The rotation that turns the arrow's own y axis away from where it points, so that a
+// move against that axis goes towards its target.
+float ArrowRotation(HelpOverlay::Pointing pointing) {
+  switch (pointing) {
+    case HelpOverlay::Pointing::Up: return 180.0f;
+    case HelpOverlay::Pointing::Left: return -90.0f;
+    case HelpOverlay::Pointing::Right: return 90.0f;
+    case HelpOverlay::Pointing::Down: break;
+  }
+  return 0.0f;
+}
+
+float BubbleHeight(HelpOverlay::BubblePlace place) {
+  switch (place) {
+    case HelpOverlay::BubblePlace::Top: return 400.0f;
+    case HelpOverlay::BubblePlace::Bottom: return -420.0f;
+    case HelpOverlay::BubblePlace::Middle: break;
+  }
+  return 0.0f;
+}
+
+void BuildBubble(engine::GameObject& root, const HelpOverlay& overlay, HelpPopup* popup) {
+  engine::Image* bubble = Picture("Bubble", &root, "panel", kBubbleSize, {0.0f, BubbleHeight(overlay.bubble)});
+  // On a masked overlay the bubble is part of the mask; without a mask it lets presses through.
+  if (overlay.mask) TakePresses(bubble, [popup] { popup->MaskDown(); }, [popup] { popup->MaskUp(); });
+  const bool buttons = overlay.next || overlay.skip;
+  engine::Text* text = Label(bubble->gameObject(), overlay.text, {kBubbleSize.x - 60.0f, buttons ? 130.0f : 190.0f},
+                             36, kInk);
+  text->rectTransform()->anchoredPosition = {0.0f, buttons ? 40.0f : 0.0f};
+  const float buttonY = -kBubbleSize.y * 0.5f + 10.0f;
+  if (overlay.next) {
+    engine::Image* next = Picture("Next", bubble->gameObject(), "button_green", kButtonSize,
+                                  {overlay.skip ? 120.0f : 0.0f, buttonY});
+    TakePresses(next, [popup] { popup->NextButtonDown(); }, [popup] { popup->NextButtonUp(); });
+    (void)Label(next->gameObject(), "Next", {kButtonSize.x - 30.0f, kButtonSize.y - 20.0f}, 34,
+                engine::Color::White());
+  }
+  if (overlay.skip) {
+    engine::Image* skip = Picture("Skip", bubble->gameObject(), "button_orange", kButtonSize,
+                                  {overlay.next ? -120.0f : 0.0f, buttonY});
+    TakePresses(skip, [popup] { popup->SkipButtonDown(); }, [popup] { popup->SkipButtonUp(); });
+    (void)Label(skip->gameObject(), "Skip", {kButtonSize.x - 30.0f, kButtonSize.y - 20.0f}, 34,
+                engine::Color::White());
+  }
+}
+
+void BuildArrow(engine::GameObject& root, const HelpOverlay& overlay, HelpPopup* popup) {
+  engine::GameObject* holder = Element("ArrowHolder", &root, {0.0f, 0.0f}, {0.0f, 0.0f})->gameObject();
+  engine::Image* arrow = Picture("Arrow", holder, ArrowSprite(overlay.pointing), {110.0f, 110.0f}, {0.0f, 0.0f});
+  arrow->preserveAspect = true;
+  arrow->transform()->SetLocalRotation(ArrowRotation(overlay.pointing));
+  popup->arrow = arrow;
+}
+
+void BuildOverlay(engine::GameObject& root, std::string_view templatePath) {
+  const std::string resource = HelpOverlayResource(templatePath);
+  const engine::TextResource file = engine::Resources::LoadText(resource);
+  if (!file) {
+    engine::log::Error("tutorial overlay " + resource + ": " + file.error);
+    root.SetActive(false);
+    return;
+  }
+  auto read = ReadHelpOverlay(*file.text);
+  if (auto* refusal = std::get_if<std::string>(&read)) {
+    engine::log::Error("tutorial overlay " + resource + ": " + *refusal);
+    root.SetActive(false);
+    return;
+  }
+  HelpOverlay overlay = std::get<HelpOverlay>(std::move(read));
+  // Placed over the whole canvas of the Help object, at the world origin, unrotated.
+  root.transform()->SetPosition({0.0f, 0.0f, 0.0f});
+  root.transform()->SetRotation(0.0f);
+  engine::RectTransform::Of(&root)->StretchToParent();
+  auto* popup = root.AddComponent<HelpPopup>();
+  std::array<engine::Image*, 4> panels{};
+  if (overlay.mask) panels = BuildMask(root, popup);
+  if (overlay.arrow) BuildArrow(root, overlay, popup);
+  BuildBubble(root, overlay, popup);
+  popup->Configure(std::move(overlay), panels);
+}
+
+}  // namespace
+
+void RegisterHelpTemplates() {
+  for (const CatalogueEntry& entry : Configuration::TemplateCatalogue()) {
+    const std::string_view path = entry.path;
+    if (!path.starts_with(kHelpPrefix) || engine::Resources::HasTemplate(path)) continue;
+    engine::Resources::RegisterTemplate(std::string(path),
+                                        [path](engine::GameObject& root) { BuildOverlay(root, path); });
+  }
+}
+
+}  // namespace game
