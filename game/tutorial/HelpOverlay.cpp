@@ -61,7 +61,8 @@ HelpOverlay::Opening ReadOpening(const engine::Json& object) {
   if (!found->is_object() || found->size() != 1) {
     throw Refusal{"'opening' must be an object with exactly one of 'cells', 'group', 'element'"};
   }
-  const auto& [key, value] = *found->items().begin();
+  const std::string key = found->begin().key();
+  const engine::Json& value = found->begin().value();
   if (key == "cells") return ReadCells(value);
   if (key == "group") {
     if (value != true) throw Refusal{"'opening.group' must be true"};

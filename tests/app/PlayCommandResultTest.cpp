@@ -21,12 +21,21 @@ namespace {
 
 using testing_support::TemporaryFolder;
 
+// A level without a tutorial, so that the moves of the actions reach the board; the
+// save opens the levels up to it, as a player reaching it would have.
+constexpr int kStage = 8;
+
+void OpenLevelsUpToTheStage(const std::filesystem::path& data) {
+  game::CoreData save(data);
+  save.SaveOpendedLevel(kStage);
+}
+
 nlohmann::json PlayLevel(const std::string& level, const std::string& actions, const std::filesystem::path& data) {
   CommandLine line;
   line.command = CommandLine::Command::Play;
   line.json = true;
   line.levelFile = std::string(VANTARO_TEST_FIXTURES) + "/levels/targets/" + level;
-  line.stage = 1;
+  line.stage = kStage;
   line.dataDir = data.string();
   line.actions = actions;
   line.seed = 3;
@@ -38,6 +47,7 @@ nlohmann::json PlayLevel(const std::string& level, const std::string& actions, c
 
 TEST(PlayCommandResultTest, AWonLevelReportsItsResultAndLeavesTheSaveFile) {
   TemporaryFolder data;
+  OpenLevelsUpToTheStage(data.Path());
   const nlohmann::json run = PlayLevel("last_move.json", "0,0", data.Path());
   EXPECT_EQ(run["result"], "won");
   EXPECT_EQ(run["star"], 0);
@@ -47,9 +57,9 @@ TEST(PlayCommandResultTest, AWonLevelReportsItsResultAndLeavesTheSaveFile) {
   ASSERT_TRUE(std::filesystem::exists(data / "items.dat"));
   game::CoreData saved(data.Path());
   ASSERT_TRUE(saved.LoadGameData().has_value());
-  EXPECT_EQ(saved.GetLevelScore(1), run["score"].get<int>());
-  EXPECT_EQ(saved.GetLevelStar(1), 0);
-  EXPECT_EQ(saved.GetOpendedLevel(), 2);
+  EXPECT_EQ(saved.GetLevelScore(kStage), run["score"].get<int>());
+  EXPECT_EQ(saved.GetLevelStar(kStage), 0);
+  EXPECT_EQ(saved.GetOpendedLevel(), kStage + 1);
 }
 
 TEST(PlayCommandResultTest, ALostLevelReportsWhatIsLeft) {
@@ -78,7 +88,7 @@ int CountingFlush(int /*folderFd*/) {
 std::unique_ptr<game::HeadlessLevel> OpenFixture(const std::string& level, const std::filesystem::path& data) {
   game::LevelRequest request;
   request.levelFile = std::string(VANTARO_TEST_FIXTURES) + "/levels/targets/" + level;
-  request.stage = 1;
+  request.stage = kStage;
   request.seed = 3;
   request.dataFolder = data;
   auto opened = game::HeadlessLevel::Open(request);
@@ -92,6 +102,7 @@ std::unique_ptr<game::HeadlessLevel> OpenFixture(const std::string& level, const
 TEST(PlayCommandResultTest, AWinIsSavedInOneWriteWithItsStatisticsNextLevelAndBonus) {
   TemporaryFolder data;
   engine::log::Capture quiet;
+  OpenLevelsUpToTheStage(data.Path());
   auto level = OpenFixture("score_only.json", data.Path());
   ASSERT_NE(level, nullptr);
   const int coinsBefore = game::CoreData::instance->GetPlayerCoin();
@@ -106,8 +117,8 @@ TEST(PlayCommandResultTest, AWinIsSavedInOneWriteWithItsStatisticsNextLevelAndBo
 
   game::CoreData saved(data.Path());
   ASSERT_TRUE(saved.LoadGameData().has_value());
-  EXPECT_EQ(saved.GetLevelStar(1), 3);
-  EXPECT_EQ(saved.GetOpendedLevel(), 2);
+  EXPECT_EQ(saved.GetLevelStar(kStage), 3);
+  EXPECT_EQ(saved.GetOpendedLevel(), kStage + 1);
   EXPECT_EQ(saved.GetPlayerCoin(), coinsBefore + game::Configuration::instance->bonus3Star);
 }
 

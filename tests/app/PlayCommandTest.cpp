@@ -45,7 +45,7 @@ TEST(PlayCommandTest, DumpsTheBuiltBoardOfALevelFile) {
   ASSERT_EQ(run.status, 0) << run.output.dump();
   const nlohmann::json expected = nlohmann::json::parse(R"({
     "stage": 0, "row": 3, "column": 3, "moveLeft": 12, "score": 0, "star": 0,
-    "targetsLeft": [1, 10, 0, 0], "result": "playing", "rejected": 0,
+    "targetsLeft": [1, 10, 0, 0], "result": "playing", "rejected": 0, "tutorial": null,
     "tiles": [[2, 3, 2], [3, 1, 3], [2, 3, 0]],
     "items": [[3, 3, 8], [19, 0, 56], [36, 29, 0]],
     "next": [[0, 0, 0], [0, 0, 0], [0, 0, 0]],
@@ -70,7 +70,7 @@ TEST(PlayCommandTest, DumpsTheBuiltBoardOfALevelFile) {
   EXPECT_EQ(board, expected) << run.output.dump();
   EXPECT_EQ(run.memberNames,
             (std::vector<std::string>{"stage", "row", "column", "state", "moveLeft", "score", "star", "targetsLeft",
-                                      "result", "rejected", "tiles", "items", "next", "waffles", "locks", "boxes",
+                                      "result", "rejected", "tutorial", "tiles", "items", "next", "waffles", "locks", "boxes",
                                       "borders"}));
 }
 

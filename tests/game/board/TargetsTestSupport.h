@@ -18,6 +18,7 @@
 #include "game/board/LevelSession.h"
 #include "game/level/LevelScene.h"
 #include "game/board/StageLoader.h"
+#include "game/tutorial/Help.h"
 #include "game/board/itemGrid.h"
 #include "game/pieces/Item.h"
 #include "game/player/display/LevelPopups.h"
@@ -45,6 +46,9 @@ class TargetsTest : public testing_support::PlayerSceneTest {
     LoadLevelScene();
     for (int frame = 0; frame < 5 && (board() == nullptr || board()->nodes.empty()); ++frame) engine->StepFrame();
     ASSERT_NE(board(), nullptr);
+    // The board is watched alone: a stage that has a tutorial would cover it with
+    // overlays, so the tutorial goes before the board's level start asks for it.
+    if (engine::GameObject* help = engine::GameObject::Find(Help::kObjectName)) engine::Destroy(help);
   }
 
   [[nodiscard]] static itemGrid* board() { return itemGrid::instance; }
