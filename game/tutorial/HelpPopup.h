@@ -33,6 +33,8 @@ class HelpPopup : public engine::Component {
   // Set by the template builder before the first frame.
   void Configure(HelpOverlay overlay, std::array<engine::Image*, 4> maskPanels);
   [[nodiscard]] const HelpOverlay& overlay() const noexcept { return overlay_; }
+  // The group an opening over the board's largest group chose when it opened.
+  [[nodiscard]] const std::vector<std::pair<int, int>>& groupCells() const noexcept { return groupCells_; }
   // The opening in screen pixels, when the overlay has one and its target is found now.
   [[nodiscard]] std::optional<engine::PixelRect> OpeningOnScreen() const;
   // Places the mask panels around the opening and the arrow beside it, for the screen
