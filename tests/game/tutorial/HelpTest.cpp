@@ -84,10 +84,21 @@ TEST(HelpTest, LevelOneShowsItsStepsOnNextAndOnTheFirstPassAfterItThenSkipEndsIt
   TutorialLevel t(1);
   ASSERT_TRUE(t.RunUntilStep(1));
   EXPECT_EQ(t.Shown(), Names{"Level 1 Step 1"});
-  EXPECT_EQ(t.level().session().Play(Touch{4, 4}).refusal, MoveRefusal::OverUi) << "the mask covers the board";
-
+  // The welcome card leaves the board free: the player may play before pressing Next,
+  // and those moves' passes add no step.
+  ASSERT_TRUE(t.level().WaitForTouch());
+  const int movesBeforeNext = t.Moves();
+  bool played = false;
+  for (int row = 0; row < itemGrid::instance->RowCount() && !played; ++row) {
+    for (int column = 0; column < itemGrid::instance->ColumnCount() && !played; ++column) {
+      played = t.level().session().Play(Touch{row, column}).accepted();
+    }
+  }
+  ASSERT_TRUE(played) << "the board takes a move under the welcome card";
   t.level().RunFor(4.0);
+  EXPECT_EQ(t.Moves(), movesBeforeNext - 1);
   EXPECT_EQ(t.help().step, 1) << "passes add nothing before Next";
+  EXPECT_EQ(t.Shown(), Names{"Level 1 Step 1"});
 
   HelpPopup* first = TutorialLevel::Overlay("Level 1 Step 1");
   ASSERT_NE(first, nullptr);
@@ -155,7 +166,8 @@ TEST(HelpTest, LevelThreeAddsTheNextStepAtEachPassUpToTheFifthAlsoWithoutFurther
 }
 
 TEST(HelpTest, APressOnTheMaskDoesNotReachTheBoardAndAfterTheReleaseTheBoardTakesTouches) {
-  TutorialLevel t(1);
+  // The booster level's first overlay masks the board around the new booster's button.
+  TutorialLevel t(7);
   ASSERT_TRUE(t.RunUntilStep(1));
   ASSERT_TRUE(t.level().WaitForTouch());
   const auto cell = t.level().session().CellScreenPoint(4, 4);
