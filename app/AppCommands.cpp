@@ -8,7 +8,7 @@
 
 #include "app/AppFolders.h"
 #include "app/AppInfo.h"
-#include "app/LevelFlow.h"
+#include "app/GameShell.h"
 #include "app/PlayActions.h"
 #include "app/PlayCommand.h"
 #include "app/PlaySession.h"
@@ -21,6 +21,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/storage/DataFolder.h"
 #include "engine/storage/Preferences.h"
 #include "engine/time/SimulatedClock.h"
 #include "engine/time/FramePacer.h"
@@ -28,7 +29,10 @@
 #include "engine/ui/UiGraphics.h"
 #include "engine/window/SdlEventPump.h"
 #include "game/board/PlayScene.h"
+#include "game/common/Configuration.h"
 #include "game/level/LevelScene.h"
+#include "game/player/display/PopupTemplates.h"
+#include "game/player/display/UISettingsPopup.h"
 
 namespace app {
 namespace {
@@ -45,13 +49,16 @@ std::string JoinedSceneNames() {
   return names;
 }
 
-// Options of `vantaro play` that only make sense with a level to picture.
+// Options of `vantaro play` that only make sense with a level to picture (--set also
+// applies to the game's scenes, which read the tunables; the demo reads none).
 const char* LevelOnlyScreenshotOption(const CommandLine& command) {
   if (command.level || command.levelFile) return nullptr;
   if (command.stage) return "--stage";
   if (command.seed) return "--seed";
   if (command.actions) return "--actions";
-  if (!command.tunableOverrides.empty()) return "--set";
+  if (!command.tunableOverrides.empty() && command.scene.value_or(std::string(DefaultSceneName())) == kDemoSceneName) {
+    return "--set";
+  }
   return nullptr;
 }
 
@@ -110,26 +117,60 @@ int TakeLevelScreenshot(const CommandLine& command, std::ostream& out, std::ostr
   return 0;
 }
 
-// The window game: the player's own data folder, the persistent runtime, and the
-// player's opened level; `--scene NAME` opens a registered scene instead (the demo).
-// `logFile` receives the log file sink, to be kept open for the whole run.
-bool StartWindowGame(const CommandLine& command, std::unique_ptr<engine::log::FileSink>& logFile, std::ostream& err) {
-  if (command.scene) {
-    if (engine::SceneManager::LoadScene(*command.scene)) return true;
-    err << "vantaro: unknown scene '" << *command.scene << "' (scenes: " << JoinedSceneNames() << ")\n";
+// The window game: the player's own data folder, the persistent runtime and the first
+// scene ("Start", or the one --scene names). The engine demo needs none of the player's
+// data. `logFile` receives the log file sink, to be kept open for the whole run.
+bool StartWindowGame(const CommandLine& command, std::unique_ptr<engine::log::FileSink>& logFile,
+                     std::unique_ptr<GameShell>& shell, std::ostream& err) {
+  const std::string scene = command.scene.value_or(std::string(DefaultSceneName()));
+  if (!engine::SceneManager::IsRegistered(scene)) {
+    err << "vantaro: unknown scene '" << scene << "' (scenes: " << JoinedSceneNames() << ")\n";
     return false;
   }
+  if (scene == kDemoSceneName) return engine::SceneManager::LoadScene(scene);
   try {
     std::error_code ignored;
     logFile = ConfigureFolders(std::filesystem::read_symlink("/proc/self/exe", ignored), command.dataDir);
-    (void)game::EnsureLevelRuntime();
+    shell = std::make_unique<GameShell>();
   } catch (const std::exception& error) {
     err << "vantaro: " << error.what() << "\n";
     return false;
   }
-  if (StartLevelFlow()) return true;
-  err << "vantaro: no level could be loaded\n";
-  return false;
+  return shell->Start(scene);
+}
+
+// A scene screenshot's player data: the folder --data-dir names, else a fresh temporary
+// one (removed afterwards), so the player's own save is never touched unasked. The map
+// scene is pictured as the map, not the title, unless the player's own data says otherwise.
+struct ScreenshotData {
+  std::filesystem::path folder;
+  bool temporary = false;
+  std::unique_ptr<engine::Preferences> preferences;
+  std::unique_ptr<GameShell> shell;
+
+  ~ScreenshotData() {
+    shell.reset();
+    preferences.reset();
+    std::error_code ignored;
+    if (temporary) std::filesystem::remove_all(folder, ignored);
+  }
+};
+
+// Applies --set to the tunables; the error names the option.
+std::optional<std::string> ApplyOverrides(const CommandLine& command) {
+  for (const auto& [name, value] : command.tunableOverrides) {
+    if (auto error = game::Configuration::instance->SetTunable(name, value)) return "--set " + name + ": " + *error;
+  }
+  return std::nullopt;
+}
+
+void OpenScreenshotData(const CommandLine& command, std::string_view scene, ScreenshotData& data) {
+  data.temporary = !command.dataDir.has_value();
+  data.folder = data.temporary ? engine::DataFolder::MakeTemporary("vantaro-screenshot")
+                               : std::filesystem::path(*command.dataDir);
+  data.preferences = std::make_unique<engine::Preferences>(data.folder / "preferences.json");
+  if (data.temporary && scene == game::kMapSceneName) data.preferences->SetInt(game::UISettingsPopup::kCanvasPreference, 1);
+  data.shell = std::make_unique<GameShell>(data.preferences.get(), data.folder);
 }
 
 }  // namespace
@@ -156,12 +197,14 @@ int RunWindow(const CommandLine& command, std::ostream& err) {
   engine.SetRenderer(&renderer);
   RegisterScenes({audio});
   std::unique_ptr<engine::log::FileSink> logFile;
-  if (!StartWindowGame(command, logFile, err)) return kExitFailed;
+  std::unique_ptr<GameShell> shell;
+  if (!StartWindowGame(command, logFile, shell, err)) return kExitFailed;
   engine::FramePacer pacer(engine.clock(), device->RefreshRateHz());
   while (!engine.quitRequested()) {
     engine.StepFrame();
     pacer.EndFrame();
   }
+  if (shell != nullptr) shell->Quit();
   engine::Preferences::CloseShared();
   engine::AudioSystem::Shutdown();
   return 0;
@@ -194,6 +237,14 @@ int TakeScreenshot(const CommandLine& command, std::ostream& out, std::ostream& 
     if (!engine::SceneManager::IsRegistered(scene)) {
       err << "vantaro screenshot: unknown scene '" << scene << "' (scenes: " << JoinedSceneNames() << ")\n";
       return kExitUsage;
+    }
+    ScreenshotData data;
+    if (scene != kDemoSceneName) {
+      OpenScreenshotData(command, scene, data);
+      if (auto error = ApplyOverrides(command)) {
+        err << "vantaro screenshot: " << *error << "\n";
+        return kExitUsage;
+      }
     }
     (void)engine::SceneManager::LoadScene(scene);
     // The load happens at the end of this frame; the counted frames run the scene.

@@ -16,7 +16,9 @@ int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
 // F11 fullscreen, vsync, the system clock) until the window is closed or a scene quits.
 int RunWindow(const CommandLine& command, std::ostream& err);
 
-// `vantaro screenshot`: loads the scene (default: the demo), runs `frames` frames on the
+// `vantaro screenshot`: loads the scene (default: "Start", which goes on to the title;
+// "Menu" pictures the map), on player data of --data-dir or a temporary folder with the
+// --set tunables, runs `frames` frames on the
 // simulated clock with no display and no sound, and writes the last frame as a PNG of
 // `width` x `height` pixels; the canvas is that size too, as on a screen of that size.
 // `frames` 0 pictures the scene as built, before its first update.

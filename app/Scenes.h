@@ -9,11 +9,12 @@ namespace app {
 
 inline constexpr std::string_view kDemoSceneName = "Demo";
 
-// Registers every scene of the game with the SceneManager, replacing all earlier
-// registrations (so a second run in one process gets fresh services).
+// Registers every scene of the game ("Start", "Menu", "Play" and the engine demo "Demo")
+// with the SceneManager, replacing all earlier registrations (so a second run in one
+// process gets fresh services).
 void RegisterScenes(const SceneServices& services);
 
-// The scene `vantaro` opens and `vantaro screenshot` pictures by default.
+// The scene `vantaro` opens and `vantaro screenshot` pictures by default ("Start").
 [[nodiscard]] std::string_view DefaultSceneName();
 
 // Names accepted by --scene, in registration order.

@@ -10,6 +10,7 @@
 #include "engine/time/Time.h"
 #include "game/board/Node.h"
 #include "game/board/itemGrid.h"
+#include "game/level/BoardBot.h"
 #include "game/level/HeadlessLevel.h"
 #include "game/pieces/Item.h"
 #include "game/player/sound/SFXManager.h"
@@ -33,32 +34,9 @@ inline std::unique_ptr<game::HeadlessLevel> OpenLevel(const std::string& levelFi
   return std::move(std::get<std::unique_ptr<game::HeadlessLevel>>(opened));
 }
 
-// The simple bot of the benchmarks: the cell of the first member of the largest group on
-// the board. False when the board has no group.
-inline bool TouchLargestGroup(game::itemGrid& board, int& row, int& column) {
-  auto groups = board.GetMatches(game::FIND_DIRECTION::NONE, 2);
-  if (groups.empty()) return false;
-  const auto largest = std::max_element(groups.begin(), groups.end(),
-                                        [](const auto& a, const auto& b) { return a.size() < b.size(); });
-  const game::Node* cell = largest->front()->node.get();
-  row = cell->i;
-  column = cell->j;
-  return true;
-}
-
-// A special piece if there is one, else the first member of the largest group.
-inline bool ChooseTouch(game::itemGrid& board, int& row, int& column) {
-  for (const game::Node* node : board.nodes) {
-    const game::Item* piece = node->item.get();
-    if (piece != nullptr && !piece->destroying &&
-        (piece->type == game::ITEM_TYPE::ITEM_COLORCONE || game::Item::IsBreaker(piece->type))) {
-      row = node->i;
-      column = node->j;
-      return true;
-    }
-  }
-  return TouchLargestGroup(board, row, column);
-}
+// The shared bot's choices.
+using game::bot::ChooseTouch;
+using game::bot::TouchLargestGroup;
 
 // Plays the level to its end (or `limitSeconds` of game time) with `choose`, through the
 // session's typed touches. Returns the moves taken.

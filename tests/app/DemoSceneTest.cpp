@@ -45,7 +45,7 @@ TEST(ScreenshotCommandTest, WritesTheDemoSceneAsAPng) {
   const auto png = OutputPath("demo_screenshot_test.png");
   std::filesystem::remove(png);
   std::ostringstream out, err;
-  ASSERT_EQ(app::RunApp({"screenshot", "--frames", "2", "--size", "360x640", "--out", png.string(), "--json"}, out,
+  ASSERT_EQ(app::RunApp({"screenshot", "--scene", "Demo", "--frames", "2", "--size", "360x640", "--out", png.string(), "--json"}, out,
                         err),
             0)
       << err.str();

@@ -15,6 +15,7 @@
 #include "game/board/BoardTemplates.h"
 #include "game/board/StageLoader.h"
 #include "game/board/itemGrid.h"
+#include "game/common/DialogTemplates.h"
 #include "game/player/display/AnimatedButton.h"
 #include "game/player/sound/MusicButton.h"
 #include "game/player/display/Popup.h"
@@ -146,6 +147,16 @@ void BuildLosePopup(engine::GameObject& root) {
   engine::GameObject* wallet = walletBack->gameObject();
   Picture("Coin", wallet, "coin", {56.0f, 56.0f}, {-70.0f, 0.0f});
   lose->coinText = Label("Coins", wallet, "0", {130.0f, 56.0f}, {30.0f, 0.0f}, 40);
+  // The way to more coins when the player is short of them for more moves.
+  auto* shopOpener = engine::GameObject::Create("Shop Opener", &root)->AddComponent<PopupOpener>();
+  shopOpener->popupTemplate = std::string(kShopPopupPlay);
+  lose->shopPopup = shopOpener;
+  engine::Image* shop = Picture("ShopButton", wallet, "coin", {60.0f, 60.0f}, {150.0f, 0.0f});
+  shop->sprite = "sprites/map/add.svg";
+  shop->raycastTarget = true;
+  auto* shopButton = shop->gameObject()->AddComponent<AnimatedButton>();
+  shopButton->targetGraphic = shop;
+  shopButton->onClick().AddListener([shopOpener] { shopOpener->OpenPopup(); });
   Label("Offer", &root, "Keep playing with 10 more moves?", {500.0f, 60.0f}, {0.0f, 165.0f}, 34);
 
   ButtonWithLabel("Keep", &root, "button_green", "+10 moves", {420.0f, 110.0f}, {0.0f, 60.0f}, 44,

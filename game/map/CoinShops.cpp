@@ -1,0 +1,119 @@
+#include "game/map/CoinShops.h"
+
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/common/Configuration.h"
+#include "game/common/FloatingTextManager.h"
+#include "game/player/display/AnimatedButton.h"
+#include "game/player/display/Popup.h"
+#include "game/player/save/CoreData.h"
+#include "game/player/sound/SFXManager.h"
+
+namespace game {
+namespace {
+
+std::function<void(int)>& InstalledPurchase() {
+  static std::function<void(int)> purchase;
+  return purchase;
+}
+
+int ProductCoins(const Configuration& config, int product) {
+  const int coins[8] = {config.product1Coin, config.product2Coin, config.product3Coin, config.product4Coin,
+                        config.product5Coin, config.product6Coin, config.product7Coin, config.product8Coin};
+  return product >= 1 && product <= 8 ? coins[product - 1] : 0;
+}
+
+float ProductPrice(const Configuration& config, int product) {
+  const float prices[8] = {config.product1Price, config.product2Price, config.product3Price, config.product4Price,
+                           config.product5Price, config.product6Price, config.product7Price, config.product8Price};
+  return product >= 1 && product <= 8 ? prices[product - 1] : 0.0f;
+}
+
+// The coin and price labels of the eight packages, and their buy buttons under
+// "Package N" of `packages` (bound with no root when `packages` is null).
+void FillPackages(std::array<engine::Text*, 8>& coins, std::array<engine::Text*, 8>& costs,
+                  engine::Transform* packages) {
+  const Configuration* config = Configuration::instance;
+  for (int product = 1; product <= ShopPurchaseHandler::kPackages; ++product) {
+    if (engine::Text* label = coins[product - 1]; label != nullptr && config != nullptr) {
+      label->text = std::to_string(ProductCoins(*config, product));
+    }
+    ShopPurchaseHandler::SetFixedPriceLabel(costs[product - 1], product);
+    engine::Transform* root = packages != nullptr ? packages->Find("Package " + std::to_string(product)) : nullptr;
+    ShopPurchaseHandler::BindBuyButton(root != nullptr ? root->gameObject() : nullptr, product);
+  }
+}
+
+void CloseDialog(engine::Component& dialog) {
+  SFXManager::instance().PlaySingleSound("ButtonClickAudio");
+  if (Popup* popup = dialog.GetComponent<Popup>()) {
+    popup->Close();
+  } else {
+    engine::Destroy(dialog.gameObject());
+  }
+}
+
+}  // namespace
+
+void ShopPurchaseHandler::BindBuyButton(engine::GameObject* packageRoot, int product) {
+  if (packageRoot == nullptr) return;
+  engine::Transform* found = packageRoot->transform()->Find(kBuyButtonName);
+  AnimatedButton* button = found != nullptr ? found->gameObject()->GetComponent<AnimatedButton>() : nullptr;
+  if (button == nullptr) return;
+  button->onClick().AddListener([product] {
+    SFXManager::instance().PlaySingleSound("ButtonClickAudio");
+    Purchase(product);
+  });
+}
+
+void ShopPurchaseHandler::Purchase(int product) {
+  if (InstalledPurchase()) {
+    InstalledPurchase()(product);
+    return;
+  }
+  FloatingTextManager::Show(kPurchaseFailed);
+}
+
+void ShopPurchaseHandler::SetPurchase(std::function<void(int)> purchase) { InstalledPurchase() = std::move(purchase); }
+
+void ShopPurchaseHandler::ResetPurchase() { InstalledPurchase() = nullptr; }
+
+void ShopPurchaseHandler::SetFixedPriceLabel(engine::Text* label, int product) {
+  if (label == nullptr || Configuration::instance == nullptr) return;
+  char text[32];
+  std::snprintf(text, sizeof text, "$%.2f", static_cast<double>(ProductPrice(*Configuration::instance, product)));
+  label->text = text;
+}
+
+void UI_MapShop::Start() {
+  const int width = engine::Camera::screenWidth();
+  const int height = engine::Camera::screenHeight();
+  if (topBar != nullptr && width > 0) {
+    topBar->anchoredPosition.y = static_cast<float>(height) / static_cast<float>(width) * 720.0f * 0.5f;
+  }
+  FillPackages(coins, costs, transform());
+}
+
+void UI_MapShop::Close() { CloseDialog(*this); }
+
+void UIShopPopupPlay::Start() {
+  UpdateCoinAmountLabel();
+  FillPackages(coins, costs, transform()->Find(kPackagesPath));
+}
+
+void UIShopPopupPlay::UpdateCoinAmountLabel() {
+  if (coinAmount != nullptr && CoreData::instance != nullptr) {
+    coinAmount->text = std::to_string(CoreData::instance->GetPlayerCoin());
+  }
+}
+
+void UIShopPopupPlay::Close() { CloseDialog(*this); }
+
+}  // namespace game

@@ -1,0 +1,523 @@
+#include "game/map/MapTemplates.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "engine/render/Camera.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "game/board/PlayScene.h"
+#include "game/common/Configuration.h"
+#include "game/common/DialogTemplates.h"
+#include "game/map/CoinShops.h"
+#include "game/map/MapScene.h"
+#include "game/map/MapUi.h"
+#include "game/map/MenuController.h"
+#include "game/map/UILevel.h"
+#include "game/map/UI_Booster.h"
+#include "game/map/UI_Level.h"
+#include "game/player/display/AnimatedButton.h"
+#include "game/player/display/PlayerTemplates.h"
+#include "game/player/display/Popup.h"
+#include "game/player/display/PopupOpener.h"
+#include "game/player/display/PopupTemplates.h"
+#include "game/player/display/UIScrollContent.h"
+#include "game/player/lives/Life.h"
+#include "game/player/lives/LifePopup.h"
+#include "game/player/transitions/Transition.h"
+#include "game/tutorial/Help.h"
+
+namespace game {
+namespace {
+
+using engine::Vec2;
+using mapui::kInk;
+using mapui::kWhite;
+using mapui::MapSprite;
+using mapui::UiSprite;
+
+constexpr float kFirstLevelY = 260.0f;   // canvas units above the content's bottom
+constexpr float kLevelSpacing = 150.0f;  // between two level buttons, upwards
+constexpr float kPathSwing = 190.0f;     // how far the path winds left and right
+constexpr float kTileHeight = 1280.0f;   // one background picture
+constexpr float kTopMargin = 400.0f;     // content above the last level's background
+
+Vec2 LevelPlace(int level) {
+  const float n = static_cast<float>(level - 1);
+  return {kPathSwing * std::sin(n * 0.7f), kFirstLevelY + kLevelSpacing * n};
+}
+
+PopupOpener* Opener(const std::string& name, engine::GameObject* parent, std::string_view templatePath) {
+  auto* opener = engine::GameObject::Create(name, parent)->AddComponent<PopupOpener>();
+  opener->popupTemplate = std::string(templatePath);
+  return opener;
+}
+
+void ClosePopup(engine::GameObject* root) {
+  if (Popup* popup = root->GetComponent<Popup>()) {
+    popup->Close();
+  } else {
+    engine::Destroy(root);
+  }
+}
+
+// ---- level dialog -------------------------------------------------------------------
+
+struct SlotWidgets {
+  engine::Image* tick;
+  engine::Image* add;
+  engine::Text* number;
+  engine::Image* image;
+  engine::GameObject* locked;
+  engine::Text* lockedText;
+};
+
+SlotWidgets BuildSlot(engine::GameObject& root, UI_Level* dialog, int slot, std::string_view icon, float x) {
+  engine::Ref<UI_Level> owner(dialog);
+  AnimatedButton* frame = mapui::Button("Booster" + std::to_string(slot), &root, MapSprite("slot"), {150.0f, 150.0f},
+                                        {x, -90.0f}, [owner, slot] {
+                                          if (owner) owner->BeginBoosterClick(slot);
+                                        });
+  engine::GameObject* face = frame->gameObject();
+  SlotWidgets widgets{};
+  widgets.image = mapui::Picture("Icon", face, MapSprite(icon), {104.0f, 104.0f}, {0.0f, 2.0f});
+  engine::GameObject* badge = mapui::Picture("Badge", face, MapSprite("number_badge"), {54.0f, 54.0f},
+                                             {52.0f, -52.0f})->gameObject();
+  widgets.number = mapui::Label("Number", badge, "0", {50.0f, 44.0f}, {0.0f, 2.0f}, 32, kWhite);
+  widgets.add = mapui::Picture("Add", face, MapSprite("add"), {54.0f, 54.0f}, {52.0f, -52.0f});
+  widgets.tick = mapui::Picture("Tick", face, UiSprite("tick"), {64.0f, 64.0f}, {-50.0f, -50.0f});
+  engine::Image* cover = mapui::Picture("Locked", face, MapSprite("slot_locked"), {150.0f, 150.0f}, {0.0f, 0.0f});
+  cover->preserveAspect = false;
+  widgets.locked = cover->gameObject();
+  mapui::Picture("Lock", widgets.locked, MapSprite("lock"), {50.0f, 56.0f}, {0.0f, 36.0f});
+  widgets.lockedText = mapui::Label("LockedText", widgets.locked, "", {136.0f, 70.0f}, {0.0f, -28.0f}, 26, kWhite);
+  widgets.locked->SetActive(false);
+  return widgets;
+}
+
+void BuildLevelPopup(engine::GameObject& root) {
+  const Vec2 size{620.0f, 860.0f};
+  auto* dialog = root.AddComponent<UI_Level>();
+  dialog->levelText = mapui::Dialog(root, size, "Level");
+  mapui::CloseButton(root, size, [target = engine::Ref<engine::GameObject>(&root)] {
+    if (target) ClosePopup(target.get());
+  });
+
+  engine::GameObject* stars = mapui::Element("Stars", &root, {520.0f, 170.0f}, {0.0f, 270.0f})->gameObject();
+  const Vec2 places[3] = {{-150.0f, -10.0f}, {0.0f, 12.0f}, {150.0f, -10.0f}};
+  const float sizes[3] = {120.0f, 150.0f, 120.0f};
+  engine::Image** gold[3] = {&dialog->star1, &dialog->star2, &dialog->star3};
+  for (int i = 0; i < 3; ++i) {
+    mapui::Picture("Slot" + std::to_string(i + 1), stars, UiSprite("star_grey"), {sizes[i], sizes[i]}, places[i]);
+    *gold[i] = mapui::Picture("Star" + std::to_string(i + 1), stars, UiSprite("star_gold"), {sizes[i], sizes[i]},
+                              places[i]);
+  }
+  engine::Image* goal = mapui::Picture("Goal", &root, UiSprite("target_panel"), {520.0f, 110.0f}, {0.0f, 120.0f});
+  goal->preserveAspect = false;
+  dialog->targetText = mapui::Label("TargetText", goal->gameObject(), "", {480.0f, 90.0f}, {0.0f, 0.0f}, 34);
+  mapui::Label("BoostersCaption", &root, "Choose boosters", {480.0f, 50.0f}, {0.0f, 30.0f}, 36);
+
+  const char* icons[3] = {"booster_moves", "booster_rainbow", "booster_bomb"};
+  const float xs[3] = {-180.0f, 0.0f, 180.0f};
+  engine::Image** ticks[3] = {&dialog->tick1, &dialog->tick2, &dialog->tick3};
+  engine::Image** adds[3] = {&dialog->add1, &dialog->add2, &dialog->add3};
+  engine::Text** numbers[3] = {&dialog->number1, &dialog->number2, &dialog->number3};
+  engine::Image** images[3] = {&dialog->booster1, &dialog->booster2, &dialog->booster3};
+  engine::GameObject** locks[3] = {&dialog->locked1, &dialog->locked2, &dialog->locked3};
+  engine::Text** lockTexts[3] = {&dialog->lockedText1, &dialog->lockedText2, &dialog->lockedText3};
+  for (int i = 0; i < 3; ++i) {
+    const SlotWidgets widgets = BuildSlot(root, dialog, i + 1, icons[i], xs[i]);
+    *ticks[i] = widgets.tick;
+    *adds[i] = widgets.add;
+    *numbers[i] = widgets.number;
+    *images[i] = widgets.image;
+    *locks[i] = widgets.locked;
+    *lockTexts[i] = widgets.lockedText;
+  }
+  dialog->beginBooster1Popup = Opener("Booster1 Opener", &root, kBeginBooster1Popup);
+  dialog->beginBooster2Popup = Opener("Booster2 Opener", &root, kBeginBooster2Popup);
+  dialog->beginBooster3Popup = Opener("Booster3 Opener", &root, kBeginBooster3Popup);
+
+  dialog->transition = root.AddComponent<SceneTransition>();
+  dialog->transition->scene = std::string(kPlaySceneName);
+  engine::Ref<UI_Level> owner(dialog);
+  mapui::CaptionButton("PlayButton", &root, "button_green", "Play", {340.0f, 120.0f}, {0.0f, -300.0f}, 56, [owner] {
+    if (owner) owner->PlayButtonClick();
+  });
+}
+
+// ---- booster purchase dialogs -------------------------------------------------------
+
+struct BoosterLook {
+  const char* title;
+  const char* icon;
+  const char* text;
+};
+
+BoosterLook LookOf(BOOSTER_TYPE type) {
+  switch (type) {
+    case BOOSTER_TYPE::SINGLE_BREAKER: return {"Hammer", "booster_single", "Breaks any one piece."};
+    case BOOSTER_TYPE::COLUMN_BREAKER: return {"Column", "booster_column", "Clears a whole column."};
+    case BOOSTER_TYPE::ROW_BREAKER: return {"Row", "booster_row", "Clears a whole row."};
+    case BOOSTER_TYPE::RAINBOW_BREAKER: return {"Rainbow", "booster_rainbow", "Clears one colour."};
+    case BOOSTER_TYPE::OVEN_BREAKER: return {"Oven", "booster_oven", "Mixes up the board."};
+    case BOOSTER_TYPE::BEGIN_FIVE_MOVES: return {"Extra Moves", "booster_moves", "Start with 5 more moves."};
+    case BOOSTER_TYPE::BEGIN_RAINBOW_BREAKER: return {"Rainbow", "booster_rainbow", "Start with a colour cone."};
+    case BOOSTER_TYPE::BEGIN_BOMB_BREAKER: return {"Bomb", "booster_bomb", "Start with a bomb."};
+    case BOOSTER_TYPE::NONE: break;
+  }
+  return {"Booster", "booster_moves", ""};
+}
+
+engine::Text* PackButton(engine::GameObject& root, UI_Booster* dialog, int package, const std::string& amount, float x) {
+  engine::Ref<UI_Booster> owner(dialog);
+  AnimatedButton* button = mapui::CaptionButton("Buy" + std::to_string(package), &root,
+                                                package == 1 ? "button_blue" : "button_orange", "", {240.0f, 200.0f},
+                                                {x, -150.0f}, 40, [owner, package] {
+                                                  if (owner) owner->BuyButtonClick(package);
+                                                });
+  engine::GameObject* face = button->gameObject();
+  mapui::Label("Amount", face, "x" + amount, {200.0f, 60.0f}, {0.0f, 48.0f}, 50, kWhite);
+  mapui::Picture("Coin", face, UiSprite("coin"), {54.0f, 54.0f}, {-52.0f, -30.0f});
+  return mapui::Label("Cost", face, "0", {120.0f, 56.0f}, {34.0f, -30.0f}, 42, kWhite);
+}
+
+void BuildBoosterPopup(engine::GameObject& root, BOOSTER_TYPE type) {
+  const Vec2 size{600.0f, 700.0f};
+  const BoosterLook look = LookOf(type);
+  auto* dialog = root.AddComponent<UI_Booster>();
+  dialog->booster = type;
+  mapui::Dialog(root, size, look.title);
+  engine::Ref<UI_Booster> owner(dialog);
+  mapui::CloseButton(root, size, [owner] {
+    if (owner) owner->CloseButtonClick();
+  });
+  mapui::Picture("Icon", &root, MapSprite(look.icon), {180.0f, 180.0f}, {0.0f, 150.0f});
+  mapui::Label("Description", &root, look.text, {500.0f, 60.0f}, {0.0f, 20.0f}, 36);
+  const Configuration* config = Configuration::instance;
+  dialog->cost1 = PackButton(root, dialog, 1, std::to_string(config != nullptr ? config->package1Amount : 0), -140.0f);
+  dialog->cost2 = PackButton(root, dialog, 2, std::to_string(config != nullptr ? config->package2Amount : 0), 140.0f);
+  dialog->shopPopup = Opener("Shop Opener", &root, UI_Booster::IsInLevelType(type) ? kShopPopupPlay : kShopPopupMap);
+}
+
+// ---- coin shops ---------------------------------------------------------------------
+
+engine::GameObject* Package(engine::GameObject* parent, int product, Vec2 size, Vec2 position,
+                            engine::Text** coins, engine::Text** cost) {
+  engine::Image* card = mapui::Picture("Package " + std::to_string(product), parent, MapSprite("slot"), size, position);
+  card->preserveAspect = false;
+  engine::GameObject* root = card->gameObject();
+  mapui::Picture("Coin", root, UiSprite("coin"), {70.0f, 70.0f}, {-size.x * 0.5f + 60.0f, 10.0f});
+  *coins = mapui::Label("Coins", root, "0", {130.0f, 60.0f}, {-size.x * 0.5f + 170.0f, 10.0f}, 40, kInk,
+                        engine::TextAnchor::MiddleLeft);
+  AnimatedButton* buy = mapui::CaptionButton(ShopPurchaseHandler::kBuyButtonName, root, "button_green", "",
+                                             {150.0f, 70.0f}, {size.x * 0.5f - 95.0f, 4.0f}, 34, nullptr);
+  *cost = buy->gameObject()->transform()->Find("Text")->gameObject()->GetComponent<engine::Text>();
+  return root;
+}
+
+void BuildMapShop(engine::GameObject& root) {
+  const Vec2 size{640.0f, 980.0f};
+  auto* shop = root.AddComponent<UI_MapShop>();
+  mapui::Dialog(root, size, "Coin Shop");
+  engine::Ref<UI_MapShop> owner(shop);
+  mapui::CloseButton(root, size, [owner] {
+    if (owner) owner->Close();
+  });
+  engine::RectTransform* bar = mapui::Element("TopBar", &root, {720.0f, 10.0f}, {0.0f, 640.0f});
+  bar->pivot = {0.5f, 1.0f};
+  shop->topBar = bar;
+  for (int product = 1; product <= ShopPurchaseHandler::kPackages; ++product) {
+    const float y = 370.0f - 104.0f * static_cast<float>(product - 1);
+    Package(&root, product, {560.0f, 96.0f}, {0.0f, y}, &shop->coins[product - 1], &shop->costs[product - 1]);
+  }
+}
+
+void BuildPlayShop(engine::GameObject& root) {
+  const Vec2 size{640.0f, 980.0f};
+  auto* shop = root.AddComponent<UIShopPopupPlay>();
+  mapui::Dialog(root, size, "Coin Shop");
+  engine::Ref<UIShopPopupPlay> owner(shop);
+  mapui::CloseButton(root, size, [owner] {
+    if (owner) owner->Close();
+  });
+  engine::Image* wallet = mapui::Picture("Wallet", &root, UiSprite("target_panel"), {240.0f, 76.0f}, {0.0f, 380.0f});
+  wallet->preserveAspect = false;
+  mapui::Picture("Coin", wallet->gameObject(), UiSprite("coin"), {56.0f, 56.0f}, {-70.0f, 0.0f});
+  shop->coinAmount = mapui::Label("Coins", wallet->gameObject(), "0", {130.0f, 56.0f}, {30.0f, 0.0f}, 40);
+
+  engine::RectTransform* scroll = mapui::Element("PackagesScroll", &root, {580.0f, 740.0f}, {0.0f, -50.0f});
+  engine::RectTransform* viewport = mapui::Element("Viewport", scroll->gameObject(), {580.0f, 740.0f}, {0.0f, 0.0f});
+  const float rowHeight = 104.0f;
+  const float contentHeight = rowHeight * ShopPurchaseHandler::kPackages + 20.0f;
+  engine::RectTransform* content =
+      mapui::Element("Content", viewport->gameObject(), {580.0f, contentHeight}, {0.0f, 0.0f}, {0.5f, 1.0f});
+  content->pivot = {0.5f, 1.0f};
+  auto* scrolling = scroll->gameObject()->AddComponent<engine::ScrollRect>();
+  scrolling->horizontal = false;
+  scrolling->viewport = viewport;
+  scrolling->content = content;
+  scrolling->movementType = engine::ScrollRect::MovementType::Clamped;
+  for (int product = 1; product <= ShopPurchaseHandler::kPackages; ++product) {
+    const float y = contentHeight * 0.5f - 62.0f - rowHeight * static_cast<float>(product - 1);
+    Package(content->gameObject(), product, {560.0f, 96.0f}, {0.0f, y}, &shop->coins[product - 1],
+            &shop->costs[product - 1]);
+  }
+}
+
+void Register(std::string_view path, engine::Resources::TemplateBuilder builder) {
+  if (!engine::Resources::HasTemplate(path)) engine::Resources::RegisterTemplate(std::string(path), std::move(builder));
+}
+
+// ---- the map scene ------------------------------------------------------------------
+
+engine::GameObject* MakeCanvas(const std::string& name, int order) {
+  engine::GameObject* object = engine::GameObject::Create(name);
+  object->AddComponent<engine::Canvas>()->SetSortingOrder(order);
+  auto* scaler = object->AddComponent<engine::CanvasScaler>();
+  scaler->referenceResolution = {720.0f, 1280.0f};
+  const int width = engine::Camera::screenWidth();
+  const int height = engine::Camera::screenHeight();
+  scaler->matchWidthOrHeight = height > 0 && width * 1280 > height * 720 ? 1.0f : 0.0f;
+  return object;
+}
+
+engine::GameObject* Stretched(const std::string& name, engine::GameObject* parent) {
+  engine::GameObject* object = engine::GameObject::Create(name, parent);
+  engine::RectTransform::Of(object)->StretchToParent();
+  return object;
+}
+
+UILevel* BuildLevelButton(engine::GameObject* levels, int level, PopupOpener* levelPopup) {
+  engine::GameObject* object = mapui::Element("Level " + std::to_string(level), levels, {120.0f, 120.0f},
+                                              LevelPlace(level), {0.5f, 0.0f})->gameObject();
+  auto* button = object->AddComponent<UILevel>();
+  button->openedBackgroundSprite = MapSprite("level_opened");
+  button->currentBackgroundSprite = MapSprite("level_current");
+  button->lockedBackgroundSprite = MapSprite("level_locked");
+  button->starGoldSprite = UiSprite("star_gold");
+  button->starGreySprite = UiSprite("star_grey");
+  button->levelPopup = levelPopup;
+  button->background = object->AddComponent<engine::Image>();
+  button->background->sprite = button->lockedBackgroundSprite;
+  button->background->raycastTarget = true;
+  button->button = object->AddComponent<AnimatedButton>();
+  button->button->targetGraphic = button->background;
+  engine::Ref<UILevel> owner(button);
+  button->button->onClick().AddListener([owner] {
+    if (owner) owner->LevelClick();
+  });
+  button->number = mapui::Label("Number", object, std::to_string(level), {96.0f, 70.0f}, {0.0f, 4.0f}, 46, kWhite);
+  const Vec2 starPlaces[3] = {{-40.0f, 62.0f}, {0.0f, 74.0f}, {40.0f, 62.0f}};
+  engine::Image** stars[3] = {&button->star1, &button->star2, &button->star3};
+  for (int i = 0; i < 3; ++i) {
+    *stars[i] = mapui::Picture("Star" + std::to_string(i + 1), object, UiSprite("star_grey"), {44.0f, 44.0f},
+                               starPlaces[i]);
+    (*stars[i])->gameObject()->SetActive(false);
+  }
+  return button;
+}
+
+// The dotted path between consecutive levels, under the buttons.
+void BuildPath(engine::GameObject* levels, int maxLevel) {
+  engine::GameObject* path = Stretched("Path", levels);
+  for (int level = 1; level < maxLevel; ++level) {
+    const Vec2 from = LevelPlace(level);
+    const Vec2 to = LevelPlace(level + 1);
+    for (int dot = 1; dot <= 2; ++dot) {
+      const float t = static_cast<float>(dot) / 3.0f;
+      mapui::Picture("Dot", path, MapSprite("dot"), {26.0f, 26.0f},
+                     {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t}, {0.5f, 0.0f});
+    }
+  }
+}
+
+// What the map's component refers to, built before it so that the level buttons start
+// (and know their status) before the map reads them.
+struct MapWidgets {
+  engine::Text* coinText = nullptr;
+  engine::Text* starText = nullptr;
+  engine::GameObject* levels = nullptr;
+  engine::RectTransform* scrollContent = nullptr;
+};
+
+// A click that reaches the loaded map, if any.
+template <typename Action>
+std::function<void()> OnMap(Action action) {
+  return [action] {
+    if (MapScene* map = MapScene::Find()) (map->*action)();
+  };
+}
+
+void BuildScrolledMap(MapWidgets& map, engine::GameObject* mapRoot, int maxLevel, PopupOpener* levelPopup) {
+  engine::GameObject* view = Stretched("ScrollView", mapRoot);
+  auto* scrolling = view->AddComponent<engine::ScrollRect>();
+  scrolling->horizontal = false;
+  scrolling->movementType = engine::ScrollRect::MovementType::Clamped;
+  engine::RectTransform* content = mapui::Element("Content", view, {720.0f, 0.0f}, {0.0f, 0.0f}, {0.5f, 0.0f});
+  content->pivot = {0.5f, 0.0f};
+  scrolling->content = content;
+  map.scrollContent = content;
+
+  auto* sizer = content->gameObject()->AddComponent<UIScrollContent>();
+  const float pathTop = LevelPlace(maxLevel).y + kLevelSpacing;
+  const int tiles = std::max(1, static_cast<int>(std::ceil(pathTop / kTileHeight)));
+  const char* backgrounds[3] = {"map_bg_1", "map_bg_2", "map_bg_3"};
+  for (int i = 0; i < tiles; ++i) {
+    engine::Image* tile = mapui::Picture("Background" + std::to_string(i + 1), content->gameObject(),
+                                         MapSprite(backgrounds[i % 3]), {720.0f, kTileHeight},
+                                         {0.0f, kTileHeight * static_cast<float>(i)}, {0.5f, 0.0f});
+    tile->preserveAspect = false;
+    engine::RectTransform::Of(tile->gameObject())->pivot = {0.5f, 0.0f};
+    sizer->images.push_back(tile);
+  }
+  // Content as tall as the backgrounds plus the margin UIScrollContent adds at its start.
+  content->sizeDelta.y = kTileHeight * static_cast<float>(tiles) + kTopMargin;
+
+  engine::GameObject* levels = Stretched("Levels", content->gameObject());
+  map.levels = levels;
+  BuildPath(levels, maxLevel);
+  for (int level = 1; level <= maxLevel; ++level) BuildLevelButton(levels, level, levelPopup);
+  mapui::Picture(UILevel::kTargetPointerName, content->gameObject(), MapSprite("pointer"), {80.0f, 98.0f},
+                 {0.0f, 0.0f}, {0.5f, 0.0f});
+}
+
+void BuildTopBar(MapWidgets& map, engine::GameObject* mapRoot) {
+  engine::RectTransform* bar = mapui::Element("TopBar", mapRoot, {0.0f, 150.0f}, {0.0f, 0.0f}, {0.0f, 1.0f});
+  bar->anchorMax = {1.0f, 1.0f};
+  bar->pivot = {0.5f, 1.0f};
+  engine::Image* band = bar->gameObject()->AddComponent<engine::Image>();
+  band->sprite = UiSprite("topbar");
+  band->raycastTarget = true;
+  engine::GameObject* strip = mapui::Element("Strip", bar->gameObject(), {720.0f, 150.0f}, {0.0f, 0.0f})->gameObject();
+
+  if (Life* life = CreateLifeBar(strip)) {
+    auto* rect = engine::RectTransform::Of(life->gameObject());
+    rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};
+    rect->anchoredPosition = {-220.0f, 4.0f};
+    rect->sizeDelta = {240.0f, 72.0f};
+    auto* image = life->GetComponent<engine::Image>();
+    if (image != nullptr) image->raycastTarget = true;
+    auto* press = life->gameObject()->AddComponent<AnimatedButton>();
+    press->targetGraphic = image;
+    press->onClick().AddListener(OnMap(&MapScene::LifeButtonClick));
+  }
+
+  engine::Image* starBack = mapui::Picture("Stars", strip, UiSprite("lifebar"), {190.0f, 72.0f}, {20.0f, 4.0f});
+  starBack->preserveAspect = false;
+  mapui::Picture("StarIcon", starBack->gameObject(), UiSprite("star_gold"), {70.0f, 70.0f}, {-72.0f, 2.0f});
+  map.starText = mapui::Label("StarText", starBack->gameObject(), "0/0", {120.0f, 56.0f}, {22.0f, 2.0f}, 34, kWhite);
+
+  AnimatedButton* coins = mapui::Button("CoinBar", strip, UiSprite("lifebar"), {220.0f, 72.0f}, {230.0f, 4.0f},
+                                        OnMap(&MapScene::CoinButtonClick));
+  mapui::Picture("CoinIcon", coins->gameObject(), UiSprite("coin"), {66.0f, 66.0f}, {-84.0f, 2.0f});
+  map.coinText = mapui::Label("CoinText", coins->gameObject(), "0", {110.0f, 56.0f}, {6.0f, 2.0f}, 34, kWhite);
+  mapui::Picture("Add", coins->gameObject(), MapSprite("add"), {48.0f, 48.0f}, {88.0f, 2.0f});
+}
+
+void BuildMap(engine::GameObject* canvas, engine::GameObject* popupCanvas) {
+  engine::GameObject* mapRoot = Stretched(std::string(MapScene::kObjectName), canvas);
+  PopupOpener* levelPopup = Opener("Level Opener", popupCanvas, kLevelPopup);
+  PopupOpener* shopPopup = Opener("Shop Opener", popupCanvas, kShopPopupMap);
+  PopupOpener* lifePopup = Opener("Life Opener", popupCanvas, LifePopup::TemplatePath);
+  const int maxLevel = Configuration::instance != nullptr ? Configuration::instance->maxLevel : 100;
+  MapWidgets widgets;
+  BuildScrolledMap(widgets, mapRoot, maxLevel, levelPopup);
+  BuildTopBar(widgets, mapRoot);
+  AnimatedButton* target = mapui::Button("TargetButton", mapRoot, MapSprite("target_button"), {110.0f, 110.0f},
+                                         {-80.0f, 90.0f}, OnMap(&MapScene::FoundTargetButtonClick));
+  auto* corner = engine::RectTransform::Of(target->gameObject());
+  corner->anchorMin = corner->anchorMax = {1.0f, 0.0f};
+
+  auto* map = mapRoot->AddComponent<MapScene>();
+  map->levelPopup = levelPopup;
+  map->shopPopup = shopPopup;
+  map->lifePopup = lifePopup;
+  map->coinText = widgets.coinText;
+  map->starText = widgets.starText;
+  map->levels = widgets.levels;
+  map->scrollContent = widgets.scrollContent;
+}
+
+// The online entry buttons, in the lower-left corner.
+void BuildEntryButtons(engine::GameObject* canvas) {
+  engine::RectTransform* group = mapui::Element("SettingsButton", canvas, {420.0f, 90.0f}, {230.0f, 80.0f}, {0.0f, 0.0f});
+  mapui::CaptionButton("Gift", group->gameObject(), "button_pink", "Gift", {190.0f, 80.0f}, {-105.0f, 0.0f}, 34,
+                       nullptr);
+  mapui::CaptionButton("Logout", group->gameObject(), "button_blue", "Sign out", {190.0f, 80.0f}, {105.0f, 0.0f}, 30,
+                       nullptr);
+}
+
+void BuildTitle(engine::GameObject* canvas, MenuController* menu) {
+  engine::Image* sky = mapui::Picture("Background", canvas, MapSprite("map_bg_3"), {0.0f, 0.0f}, {0.0f, 0.0f});
+  engine::RectTransform::Of(sky->gameObject())->StretchToParent();
+  sky->preserveAspect = false;
+  sky->raycastTarget = true;
+  mapui::Picture("Logo", canvas, MapSprite("title_logo"), {640.0f, 300.0f}, {0.0f, 260.0f});
+  mapui::Label("Name", canvas, "Vantaro", {520.0f, 170.0f}, {0.0f, 272.0f}, 130, {0.85f, 0.28f, 0.05f, 1.0f});
+  mapui::Label("Tagline", canvas, "Tap. Blast. Smile!", {560.0f, 70.0f}, {0.0f, 60.0f}, 48, kInk);
+  const char* toys[4] = {"booster_moves", "booster_rainbow", "booster_bomb", "booster_column"};
+  for (int i = 0; i < 4; ++i) {
+    mapui::Picture("Toy" + std::to_string(i + 1), canvas, MapSprite(toys[i]), {110.0f, 110.0f},
+                   {-225.0f + 150.0f * static_cast<float>(i), -90.0f});
+  }
+  engine::Ref<MenuController> owner(menu);
+  mapui::CaptionButton("PlayButton", canvas, "button_green", "Play", {420.0f, 150.0f}, {0.0f, -300.0f}, 72, [owner] {
+    if (owner) owner->PlayButtonClick();
+  });
+}
+
+}  // namespace
+
+void RegisterMapTemplates() {
+  RegisterPlayerTemplates();
+  RegisterPopupTemplates();
+  Register(kLevelPopup, BuildLevelPopup);
+  for (int type = 1; type <= 8; ++type) {
+    const auto booster = static_cast<BOOSTER_TYPE>(type);
+    Register(BoosterPurchaseTemplate(booster), [booster](engine::GameObject& root) { BuildBoosterPopup(root, booster); });
+  }
+  Register(kShopPopupMap, BuildMapShop);
+  Register(kShopPopupPlay, BuildPlayShop);
+}
+
+void BuildMapScene() {
+  RegisterMapTemplates();
+  engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+  engine::GameObject* mapCanvas = MakeCanvas("Canvas Map", 0);
+  engine::GameObject* settingCanvas = MakeCanvas("Canvas Setting", 1);
+  engine::GameObject* titleCanvas = MakeCanvas("Canvas Title", 2);
+  engine::GameObject* popupCanvas = MakeCanvas(PopupOpener::kCanvasName, 10);
+  BuildMap(mapCanvas, popupCanvas);
+  BuildEntryButtons(settingCanvas);
+
+  auto* menu = engine::GameObject::Create("MenuController")->AddComponent<MenuController>();
+  menu->menuCanvas = titleCanvas;
+  menu->mapCanvas = mapCanvas;
+  menu->additionalCanvas = settingCanvas;
+  BuildTitle(titleCanvas, menu);
+  mapCanvas->SetActive(false);
+  settingCanvas->SetActive(false);
+  // The level dialog's tutorial overlays open on it.
+  BuildHelp(true);
+}
+
+void RegisterMapScene() {
+  RegisterMapTemplates();
+  if (!engine::SceneManager::IsRegistered(kMapSceneName)) {
+    engine::SceneManager::Register(std::string(kMapSceneName), &BuildMapScene);
+  }
+}
+
+}  // namespace game
