@@ -23,8 +23,11 @@ constexpr std::string_view kHelpPrefix = "Prefabs/Play/Help/";
 constexpr const char* kFont = "FredokaOneRegular";
 constexpr engine::Color kInk{0.29f, 0.14f, 0.45f, 1.0f};
 constexpr engine::Color kDim{0.0f, 0.0f, 0.05f, 0.62f};
-constexpr Vec2 kBubbleSize{640.0f, 250.0f};
-constexpr Vec2 kButtonSize{200.0f, 80.0f};
+// The bubble fits the band between the top bar and the board of the tall levels; its
+// buttons stand at its right end so that they never cover the middle of the board.
+constexpr Vec2 kBubbleSize{680.0f, 190.0f};
+constexpr Vec2 kButtonSize{170.0f, 70.0f};
+constexpr float kButtonColumnWidth = 200.0f;
 
 engine::RectTransform* Element(const std::string& name, engine::GameObject* parent, Vec2 size, Vec2 position) {
   auto* rect = engine::RectTransform::Of(engine::GameObject::Create(name, parent));
@@ -98,7 +101,7 @@ float ArrowRotation(HelpOverlay::Pointing pointing) {
 
 float BubbleHeight(HelpOverlay::BubblePlace place) {
   switch (place) {
-    case HelpOverlay::BubblePlace::Top: return 400.0f;
+    case HelpOverlay::BubblePlace::Top: return 345.0f;
     case HelpOverlay::BubblePlace::Bottom: return -420.0f;
     case HelpOverlay::BubblePlace::Middle: break;
   }
@@ -110,22 +113,21 @@ void BuildBubble(engine::GameObject& root, const HelpOverlay& overlay, HelpPopup
   // On a masked overlay the bubble is part of the mask; without a mask it lets presses through.
   if (overlay.mask) TakePresses(bubble, [popup] { popup->MaskDown(); }, [popup] { popup->MaskUp(); });
   const bool buttons = overlay.next || overlay.skip;
-  engine::Text* text = Label(bubble->gameObject(), overlay.text, {kBubbleSize.x - 60.0f, buttons ? 130.0f : 190.0f},
-                             36, kInk);
-  text->rectTransform()->anchoredPosition = {0.0f, buttons ? 40.0f : 0.0f};
-  const float buttonY = -kBubbleSize.y * 0.5f + 10.0f;
+  const float textWidth = kBubbleSize.x - 50.0f - (buttons ? kButtonColumnWidth : 0.0f);
+  engine::Text* text = Label(bubble->gameObject(), overlay.text, {textWidth, kBubbleSize.y - 30.0f}, buttons ? 28 : 32, kInk);
+  text->rectTransform()->anchoredPosition = {buttons ? -kButtonColumnWidth * 0.5f : 0.0f, 0.0f};
+  const float buttonX = kBubbleSize.x * 0.5f - kButtonColumnWidth * 0.5f - 10.0f;
+  const float buttonGap = overlay.next && overlay.skip ? kButtonSize.y * 0.5f + 6.0f : 0.0f;
   if (overlay.next) {
-    engine::Image* next = Picture("Next", bubble->gameObject(), "button_green", kButtonSize,
-                                  {overlay.skip ? 120.0f : 0.0f, buttonY});
+    engine::Image* next = Picture("Next", bubble->gameObject(), "button_green", kButtonSize, {buttonX, buttonGap});
     TakePresses(next, [popup] { popup->NextButtonDown(); }, [popup] { popup->NextButtonUp(); });
-    (void)Label(next->gameObject(), "Next", {kButtonSize.x - 30.0f, kButtonSize.y - 20.0f}, 34,
+    (void)Label(next->gameObject(), "Next", {kButtonSize.x - 30.0f, kButtonSize.y - 16.0f}, 32,
                 engine::Color::White());
   }
   if (overlay.skip) {
-    engine::Image* skip = Picture("Skip", bubble->gameObject(), "button_orange", kButtonSize,
-                                  {overlay.next ? -120.0f : 0.0f, buttonY});
+    engine::Image* skip = Picture("Skip", bubble->gameObject(), "button_orange", kButtonSize, {buttonX, -buttonGap});
     TakePresses(skip, [popup] { popup->SkipButtonDown(); }, [popup] { popup->SkipButtonUp(); });
-    (void)Label(skip->gameObject(), "Skip", {kButtonSize.x - 30.0f, kButtonSize.y - 20.0f}, 34,
+    (void)Label(skip->gameObject(), "Skip", {kButtonSize.x - 30.0f, kButtonSize.y - 16.0f}, 32,
                 engine::Color::White());
   }
 }
