@@ -54,7 +54,6 @@ bool IsBreakerPiece(const Item& piece) { return Item::IsBreaker(piece.type); }
 // counts as both, since the families tested are disjoint.
 template <typename First, typename Second>
 std::optional<std::pair<Item*, Item*>> OneOfEach(Item* a, Item* b, First isFirst, Second isSecond) {
-  if (a == b) return std::nullopt;
   if (isFirst(*a) && isSecond(*b)) return std::pair{a, b};
   if (isFirst(*b) && isSecond(*a)) return std::pair{b, a};
   return std::nullopt;
