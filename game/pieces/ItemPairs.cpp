@@ -47,7 +47,8 @@ bool IsColRowPiece(const Item& piece) { return IsColRow(piece.type); }
 bool IsBombPiece(const Item& piece) { return Item::IsBombBreaker(piece.type); }
 bool IsCrossPiece(const Item& piece) { return Item::IsXBreaker(piece.type); }
 bool IsPlainBox(const Item& piece) { return piece.IsCookie(); }
-bool IsBreakerPiece(const Item& piece) { return Item::IsBreaker(piece.type); }
+// A column, row, bomb or cross breaker.
+bool IsSpecialPiece(const Item& piece) { return Item::IsBreaker(piece.type); }
 
 // The two pieces ordered as (the one of the first family, the one of the second),
 // whichever argument each is; nothing when they are not one of each. One piece never
@@ -146,7 +147,7 @@ void Item::RainbowDestroy(Item* thisItem, Item* otherItem) {
     cone->Destroy(false);
     return;
   }
-  if (const auto pair = OneOfEach(thisItem, otherItem, IsCone, IsBreakerPiece); pair && board != nullptr) {
+  if (const auto pair = OneOfEach(thisItem, otherItem, IsCone, IsSpecialPiece); pair && board != nullptr) {
     ConeWithSpecial(*board, *pair->first, *pair->second);
   }
 }
