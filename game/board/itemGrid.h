@@ -125,6 +125,18 @@ class itemGrid : public engine::Component {
   [[nodiscard]] std::vector<Item*> XCrossItems(const Node* node) const;
   [[nodiscard]] std::vector<Item*> ColumnItems(int column) const;
   [[nodiscard]] std::vector<Item*> RowItems(int row) const;
+  // The areas of the two-piece blasts. Each holds the item of every cell of its shape
+  // around `centre`, clipped at the board's edges, row by row and left to right; cells
+  // without a piece (holes included) give empty entries. A null centre or a negative
+  // radius gives no entries.
+  // The (2 radius + 1) x (2 radius + 1) block; radius 1 is ItemAround's block.
+  [[nodiscard]] std::vector<Item*> BlockItems(const Node* centre, int radius) const;
+  // The rows from i - radius to i + radius and the columns from j - radius to j + radius,
+  // each cell once.
+  [[nodiscard]] std::vector<Item*> LineBandItems(const Node* centre, int radius) const;
+  // The cells at most `radius` cells away, along their row, from one of the two
+  // diagonals through the centre; radius 0 gives the two diagonals themselves.
+  [[nodiscard]] std::vector<Item*> DiagonalBandItems(const Node* centre, int radius) const;
   void DoubleRainbowDestroy();
   engine::Routine DestroyWholeBoard();
   void DestroyChangingList();

@@ -1,6 +1,8 @@
 // Board services of the special effects: the blast areas, the whole-board wipe, the
 // two paced colour-cone sequences and the damage a destroyed piece does next to it.
 
+#include <cstdlib>
+
 #include "engine/routine/Wait.h"
 #include "engine/scene/GameObject.h"
 #include "game/board/Effects.h"
@@ -24,7 +26,38 @@ std::vector<Item*> NeighbourPieces(const Node* cell, Predicate&& wanted) {
   return found;
 }
 
+// The pieces of the cells whose offset (rows, columns) from `centre` satisfies `inShape`,
+// in board order.
+template <typename Shape>
+std::vector<Item*> ShapeItems(const itemGrid& board, const Node* centre, Shape&& inShape) {
+  std::vector<Item*> pieces;
+  if (centre == nullptr) return pieces;
+  for (int r = 0; r < board.RowCount(); ++r) {
+    for (int c = 0; c < board.ColumnCount(); ++c) {
+      if (!inShape(r - centre->i, c - centre->j)) continue;
+      if (const Node* cell = board.GetNode(r, c)) pieces.push_back(cell->item.get());
+    }
+  }
+  return pieces;
+}
+
 }  // namespace
+
+std::vector<Item*> itemGrid::BlockItems(const Node* centre, int radius) const {
+  if (radius < 0) return {};
+  return ShapeItems(*this, centre, [radius](int dr, int dc) { return std::abs(dr) <= radius && std::abs(dc) <= radius; });
+}
+
+std::vector<Item*> itemGrid::LineBandItems(const Node* centre, int radius) const {
+  if (radius < 0) return {};
+  return ShapeItems(*this, centre, [radius](int dr, int dc) { return std::abs(dr) <= radius || std::abs(dc) <= radius; });
+}
+
+std::vector<Item*> itemGrid::DiagonalBandItems(const Node* centre, int radius) const {
+  if (radius < 0) return {};
+  return ShapeItems(*this, centre,
+                    [radius](int dr, int dc) { return std::abs(dr - dc) <= radius || std::abs(dr + dc) <= radius; });
+}
 
 std::vector<Item*> itemGrid::ItemAround(const Node* node) const {
   std::vector<Item*> around;

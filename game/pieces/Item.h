@@ -70,6 +70,9 @@ class Item : public engine::Component {
   void ChangeToBombBreaker();
   void ChangeToGingerbread(ITEM_TYPE check);
   void SetRandomNextType();
+  // A plain box becomes `breaker` (a column, row, bomb or cross breaker of the box's own
+  // colour). False, with nothing changed, for any other piece or kind.
+  [[nodiscard]] bool ChangeToBreaker(ITEM_TYPE breaker);
 
   // Touch. checkNeighbor refreshes the eight neighbour fields from the board as it is;
   // the per-frame update calls it only when the board's pieces moved since the last
@@ -108,7 +111,10 @@ class Item : public engine::Component {
   void RowDestroy(int row);
   void DestroyItemsSameColor(int color);
 
-  // Activation of touched special pieces (touched piece passed as both arguments).
+  // The special pairs (ItemPairs.cpp): a touched special piece is passed as both
+  // arguments; two different pieces are two special pieces side by side. Each returns at
+  // once for a null argument and acts only on the families it names, so of the nine
+  // called in this order at most one acts on any two pieces.
   void RainbowDestroy(Item* thisItem, Item* otherItem);
   void TwoColRowBreakerDestroy(Item* thisItem, Item* otherItem);
   void TwoBombBreakerDestroy(Item* thisItem, Item* otherItem);

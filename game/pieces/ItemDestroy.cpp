@@ -1,5 +1,5 @@
-// A piece's destruction: the shrink animation, its explosion and blast, what is left
-// in its cell, and the activation of a touched special piece.
+// A piece's destruction: the shrink animation, its explosion and blast, and what is
+// left in its cell.
 
 #include <array>
 #include <string_view>
@@ -16,7 +16,7 @@
 #include "game/board/itemGrid.h"
 #include "game/common/Configuration.h"
 #include "game/pieces/Item.h"
-#include "game/board/Effects.h"
+#include "game/pieces/ItemBlast.h"
 
 namespace game {
 namespace {
@@ -74,6 +74,14 @@ void Beam(std::string_view path, engine::Vec3 at, float degrees, float removeAft
   if (removeAfter >= 0.0f) engine::Destroy(beam, removeAfter);
 }
 
+float ConfiguredDestroyTime() {
+  return Configuration::instance != nullptr ? Configuration::instance->destroyTime : 0.0f;
+}
+
+}  // namespace
+
+namespace item_blast {
+
 bool IsColRow(ITEM_TYPE type) { return Item::IsColumnBreaker(type) || Item::IsRowBreaker(type); }
 
 void Blast(Item& exploding, const std::vector<Item*>& pieces) {
@@ -89,11 +97,17 @@ void Blast(Item& exploding, const std::vector<Item*>& pieces) {
   }
 }
 
-float ConfiguredDestroyTime() {
-  return Configuration::instance != nullptr ? Configuration::instance->destroyTime : 0.0f;
+void ShowBeams(int color, engine::Vec3 at, std::initializer_list<float> degrees) {
+  Place(ColRowBreaker(color), at);
+  for (const float angle : degrees) Beam(ColumnBreakerAnimation(color), at, angle, kStripeSeconds);
 }
 
-}  // namespace
+void ShowBurst(int color, engine::Vec3 at) { Place(BreakerExplosion(color), engine::Vec3(at.x, at.y, kBlastDepth)); }
+
+}  // namespace item_blast
+
+using item_blast::Blast;
+using item_blast::IsColRow;
 
 void Item::Destroy(bool forcedDestroy) {
   if (IsCollectible() && !forcedDestroy) return;
@@ -282,56 +296,6 @@ void Item::DestroyItemsSameColor(int colorToClear) {
     if (piece != nullptr && piece->color == colorToClear) board->sameColorList.emplace_back(piece);
   }
   board->DestroySameColorList();
-}
-
-void Item::RainbowDestroy(Item* thisItem, Item* otherItem) {
-  if (thisItem == nullptr || otherItem == nullptr) return;
-  if (thisItem->IsCollectible() || otherItem->IsCollectible()) return;
-  if (thisItem->type != ITEM_TYPE::ITEM_COLORCONE || otherItem->type != ITEM_TYPE::ITEM_COLORCONE) return;
-  if (board != nullptr) board->DoubleRainbowDestroy();
-  thisItem->Destroy(false);
-}
-
-void Item::TwoColRowBreakerDestroy(Item* thisItem, Item* otherItem) {
-  if (thisItem == nullptr || otherItem == nullptr) return;
-  if (!IsColRow(thisItem->type) || !IsColRow(otherItem->type)) return;
-  thisItem->effect = BREAKER_EFFECT::NONE;
-  thisItem->Destroy(false);
-  if (board != nullptr) board->FindMatches();
-}
-
-void Item::TwoBombBreakerDestroy(Item* thisItem, Item* otherItem) {
-  if (thisItem == nullptr || otherItem == nullptr) return;
-  if (!IsBombBreaker(thisItem->type) || !IsBombBreaker(otherItem->type)) return;
-  thisItem->Destroy(false);
-  if (board != nullptr) board->FindMatches();
-}
-
-void Item::TwoXBreakerDestory(Item* thisItem, Item* otherItem) {
-  if (thisItem == nullptr || otherItem == nullptr) return;
-  if (!IsXBreaker(thisItem->type) || !IsXBreaker(otherItem->type)) return;
-  thisItem->Destroy(false);
-  if (board != nullptr) board->FindMatches();
-}
-
-// The three mixed pairs need two different pieces; a touch (one piece as both
-// arguments) never forms one, and swaps are not part of play.
-void Item::ColRowBreakerAndBombBreakerDestroy(Item*, Item*) {}
-void Item::ColRowBreakerAndXBreakerDestroy(Item*, Item*) {}
-void Item::BombBreakerAndXBreakerDestroy(Item*, Item*) {}
-
-void Item::simpleColumnBreaderDestroy(Item* thisItem, Item* otherItem) {
-  if (thisItem == nullptr || otherItem == nullptr) return;
-  if (!IsColumnBreaker(thisItem->type)) return;
-  thisItem->effect = BREAKER_EFFECT::COLUMN_EFFECT;
-  if (board != nullptr) board->FindMatches();
-}
-
-void Item::simpleRowBreakerDestroy(Item* thisItem, Item* otherItem) {
-  if (thisItem == nullptr || otherItem == nullptr) return;
-  if (!IsRowBreaker(thisItem->type)) return;
-  thisItem->effect = BREAKER_EFFECT::ROW_EFFECT;
-  if (board != nullptr) board->FindMatches();
 }
 
 }  // namespace game

@@ -160,6 +160,13 @@ void Item::ChangeToGingerbread(ITEM_TYPE check) {
   CopySpriteOf(*this, type);
 }
 
+bool Item::ChangeToBreaker(ITEM_TYPE breaker) {
+  if (!IsCookie() || !IsBreaker(breaker) || GetCookie(breaker) != type) return false;
+  type = breaker;
+  CopySpriteOf(*this, type);
+  return true;
+}
+
 void Item::SetRandomNextType() {
   if (!IsCookie()) return;
   const int c = BoxFamilyColor(type);

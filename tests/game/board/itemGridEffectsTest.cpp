@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "game/board/EffectsPool.h"
 #include "tests/game/board/TurnBoard.h"
@@ -27,6 +29,53 @@ TEST(itemGridEffectsTest, BlockAndDiagonalsHoldTheExistingCellsOfTheirShape) {
   EXPECT_EQ(cross[4], level.At(2, 2));
   EXPECT_EQ(cross.back(), level.At(4, 4));
   EXPECT_EQ(board.XCrossItems(board.GetNode(0, 0)).size(), 5u);
+}
+
+TEST(itemGridEffectsTest, PairAreasHoldTheirShapeInBoardOrderClippedAtTheEdges) {
+  TurnBoard level("rejects");  // 5 x 5, every cell holds a piece
+  itemGrid& board = level.board();
+  const Node* centre = board.GetNode(2, 2);
+  const Node* corner = board.GetNode(0, 0);
+  struct Case {
+    const char* name;
+    std::vector<Item*> area;
+    std::size_t size;
+  };
+  const Case cases[] = {
+      {"5 x 5 block at the centre", board.BlockItems(centre, 2), 25},
+      {"5 x 5 block at a corner", board.BlockItems(corner, 2), 9},
+      {"block of radius 0", board.BlockItems(centre, 0), 1},
+      {"row and column", board.LineBandItems(centre, 0), 9},
+      {"three rows and three columns", board.LineBandItems(centre, 1), 21},
+      {"row and column at a corner", board.LineBandItems(corner, 0), 9},
+      {"two diagonals", board.DiagonalBandItems(centre, 0), 9},
+      {"three-wide diagonal bands", board.DiagonalBandItems(centre, 1), 21},
+      {"two diagonals at a corner", board.DiagonalBandItems(corner, 0), 5},
+      {"negative radius", board.BlockItems(centre, -1), 0},
+      {"no centre", board.LineBandItems(nullptr, 1), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.area.size(), c.size);
+    EXPECT_EQ(Present(c.area), static_cast<int>(c.size));
+    for (std::size_t k = 1; k < c.area.size(); ++k) {
+      EXPECT_LT(c.area[k - 1]->node->OrderOnBoard(), c.area[k]->node->OrderOnBoard()) << "board order";
+    }
+  }
+  EXPECT_EQ(board.BlockItems(centre, 1), board.ItemAround(centre));
+  const std::vector<Item*> bands = board.DiagonalBandItems(centre, 1);
+  for (const auto& [r, c] : {std::pair{0, 2}, std::pair{2, 0}, std::pair{2, 4}, std::pair{4, 2}}) {
+    EXPECT_EQ(std::count(bands.begin(), bands.end(), level.At(r, c)), 0) << r << "," << c << " is off the bands";
+  }
+}
+
+TEST(itemGridEffectsTest, PairAreasKeepEmptyEntriesForCellsWithoutAPiece) {
+  TurnBoard fall("fall");  // column 1 starts with two pass-through cells
+  itemGrid& board = fall.board();
+  const std::vector<Item*> lines = board.LineBandItems(board.GetNode(3, 1), 0);
+  EXPECT_EQ(lines.size(), static_cast<std::size_t>(board.RowCount() + board.ColumnCount() - 1));
+  EXPECT_EQ(Present(lines), Present(board.ColumnItems(1)) + Present(board.RowItems(3)) - 1);
+  EXPECT_EQ(lines[1], nullptr) << "the pass-through cell at 1,1";
 }
 
 TEST(itemGridEffectsTest, ColumnsAndRowsKeepEmptyEntriesForEmptyCells) {

@@ -168,6 +168,31 @@ TEST(ItemKindsTest, TransformationsChangeKindAndSpriteInPlaceOrLeaveThePieceAlon
   EXPECT_EQ(SpriteOf(rowBreaker), TemplateSprite("Prefabs/items/colorcone"));
 }
 
+TEST(ItemKindsTest, ChangeToBreakerTakesOnlyAPlainBoxToASpecialPieceOfItsColour) {
+  BoardScene scene(LockedPair());
+  Item& green = *scene.ItemAt(0, 0);
+  Item& rocket = *scene.ItemAt(1, 0);
+  Item& rowBreaker = *scene.ItemAt(1, 1);
+  struct Refused {
+    Item* piece;
+    ITEM_TYPE breaker;
+  };
+  for (const Refused& r : {Refused{&green, T::REDBOX_BOMB}, Refused{&green, T::GreenBox},
+                           Refused{&green, T::ITEM_COLORCONE}, Refused{&rocket, T::GreenBox_COLUMN},
+                           Refused{&rowBreaker, Item::GetColumnBreaker(rowBreaker.type)}}) {
+    SCOPED_TRACE(ToName(r.breaker));
+    const ITEM_TYPE before = r.piece->type;
+    const std::string sprite = SpriteOf(*r.piece);
+    EXPECT_FALSE(r.piece->ChangeToBreaker(r.breaker));
+    EXPECT_EQ(r.piece->type, before);
+    EXPECT_EQ(SpriteOf(*r.piece), sprite);
+  }
+  EXPECT_TRUE(green.ChangeToBreaker(T::GreenBox_Cross));
+  EXPECT_EQ(green.type, T::GreenBox_Cross);
+  EXPECT_EQ(green.color, 2);
+  EXPECT_EQ(SpriteOf(green), TemplateSprite("Prefabs/items/green_cross"));
+}
+
 TEST(ItemKindsTest, ChangeToGingerbreadIsRefusedUnderARocketAndOnARocket) {
   LevelSketch sketch;
   sketch.tileRows = {"LL", "LL"};
