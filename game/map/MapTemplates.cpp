@@ -405,8 +405,8 @@ void BuildTopBar(MapWidgets& map, engine::GameObject* mapRoot) {
   if (Life* life = CreateLifeBar(strip)) {
     auto* rect = engine::RectTransform::Of(life->gameObject());
     rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};
-    rect->anchoredPosition = {-220.0f, 4.0f};
-    rect->sizeDelta = {240.0f, 72.0f};
+    rect->anchoredPosition = {-195.0f, 4.0f};
+    rect->sizeDelta = {200.0f, 72.0f};
     auto* image = life->GetComponent<engine::Image>();
     if (image != nullptr) image->raycastTarget = true;
     auto* press = life->gameObject()->AddComponent<AnimatedButton>();
