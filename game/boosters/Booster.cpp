@@ -238,3 +238,15 @@ std::optional<engine::Vec2> Booster::PressablePoint(BOOSTER_TYPE type) const {
 }
 
 }  // namespace game
+
+namespace game {
+
+int Booster::PurchaseDialogsOpened() const {
+  int opened = 0;
+  for (const InLevelBoosterKind& kind : InLevelBoosterKinds()) {
+    if (const PopupOpener* popup = PartsOf(kind.type).popup) opened += popup->openCount();
+  }
+  return opened;
+}
+
+}  // namespace game

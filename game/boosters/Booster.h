@@ -61,6 +61,8 @@ class Booster : public engine::Component, public BoardPresenter {
   // The screen point (logical pixels, top-left origin) of the button's centre when it is
   // shown and can be pressed now; nothing otherwise.
   [[nodiscard]] std::optional<engine::Vec2> PressablePoint(BOOSTER_TYPE type) const;
+  // How many purchase dialogs the bar has opened in this scene.
+  [[nodiscard]] int PurchaseDialogsOpened() const;
 
   void OnLevelEvent(const LevelEvent& event) override;
 
