@@ -3,9 +3,14 @@
 #include <string>
 #include <variant>
 
+#include <algorithm>
+
+#include "engine/render/Camera.h"
+#include "engine/routine/Wait.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/board/BoardFit.h"
 #include "game/board/StageLoader.h"
 #include "game/board/itemGrid.h"
 #include "game/boosters/BoosterKinds.h"
@@ -70,6 +75,69 @@ void Booster::Start() {
   }
   LayOutShownButtons();
   MoveTutorialUnderBar();
+  StartRoutine(FitAfterBoard(), "FitBesideBoard");
+}
+
+engine::Routine Booster::FitAfterBoard() {
+  co_await engine::WaitForSeconds(kBoardFitDelaySeconds);
+  co_await engine::NextFrame();
+  FitBesideBoard();
+}
+
+void Booster::FitBesideBoard() {
+  // Canvas units: the built height of the bar and the smallest it may shrink to.
+  constexpr float kFullHeight = 112.0f;
+  constexpr float kSmallestHeight = 68.0f;
+  constexpr float kMargin = 4.0f;
+  auto* bar = GetComponent<engine::RectTransform>();
+  engine::RectTransform* canvas = bar != nullptr ? bar->parentRect() : nullptr;
+  const itemGrid* grid = board.get();
+  const engine::Camera* camera = engine::Camera::main();
+  if (bar == nullptr || canvas == nullptr || grid == nullptr || camera == nullptr || grid->nodes.empty()) return;
+  // A wide screen has room at the board's side, where the bar stands already.
+  if (bar->sizeDelta.y > bar->sizeDelta.x) return;
+  const float pixelsPerUnit = canvas->screenMapping().scaleY;
+  if (pixelsPerUnit <= 0.0f) return;
+
+  // Screen rows (pixels, y down) of the board's top and bottom edges and of the screens
+  // above and below it.
+  itemGrid& cells = *board;
+  const engine::Vec3 halfCell{0.0f, itemGrid::NodeSize * 0.5f, 0.0f};
+  const float boardTop =
+      camera->WorldToScreenPoint(cells.transform()->TransformPoint(cells.NodeLocalPosition(0, 0) + halfCell)).y;
+  const float boardBottom = camera->WorldToScreenPoint(
+      cells.transform()->TransformPoint(cells.NodeLocalPosition(cells.RowCount() - 1, 0) - halfCell)).y;
+  const auto screenEdge = [](const char* name, bool top, float otherwise) {
+    const engine::GameObject* object = engine::GameObject::Find(name);
+    const auto* rect = object != nullptr ? object->GetComponent<engine::RectTransform>() : nullptr;
+    if (rect == nullptr) return otherwise;
+    const engine::PixelRect area = rect->ScreenRect();
+    return top ? area.y : area.y + area.height;
+  };
+  const float panelTop = screenEdge("TargetPanel", true, static_cast<float>(engine::Camera::screenHeight()));
+  const float topBarBottom = screenEdge("TopBar", false, 0.0f);
+  const float below = (panelTop - boardBottom) / pixelsPerUnit - 2.0f * kMargin;
+  const float above = (boardTop - topBarBottom) / pixelsPerUnit - 2.0f * kMargin;
+
+  // Under the board when the buttons fit there at a readable size; else above it, where
+  // the board's low seat leaves room; else under it at the smallest size.
+  float centreY = 0.0f;
+  float height = kSmallestHeight;
+  if (below >= kSmallestHeight || below >= above) {
+    height = std::clamp(below, kSmallestHeight, kFullHeight);
+    centreY = panelTop - pixelsPerUnit * (kMargin + height * 0.5f);
+  } else {
+    height = std::clamp(above, kSmallestHeight, kFullHeight);
+    centreY = topBarBottom + pixelsPerUnit * (kMargin + height * 0.5f);
+  }
+  engine::Vec2 local;
+  if (!canvas->ScreenPointToLocal({static_cast<float>(engine::Camera::screenWidth()) * 0.5f, centreY}, local)) return;
+  const engine::UiRect area = canvas->rect();
+  bar->anchorMin = bar->anchorMax = {0.5f, 0.0f};
+  bar->pivot = {0.5f, 0.5f};
+  bar->anchoredPosition = {0.0f, local.y - area.y};
+  const float scale = height / kFullHeight;
+  transform()->SetLocalScale({scale, scale, 1.0f});
 }
 
 void Booster::LayOutShownButtons() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "game/board/Effects.h"
@@ -86,6 +87,8 @@ class Booster : public engine::Component, public BoardPresenter {
   void SetOthersInteractable(BOOSTER_TYPE type, bool interactable);
   void BoosterComplete(BOOSTER_TYPE used);
   void LayOutShownButtons();
+  engine::Routine FitAfterBoard();
+  void FitBesideBoard();
   void MoveTutorialUnderBar();
   [[nodiscard]] int OwnedCount(BOOSTER_TYPE type) const;
 };

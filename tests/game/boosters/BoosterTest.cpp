@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/board/Cage.h"
 #include "game/boosters/BoosterKinds.h"
@@ -45,13 +46,29 @@ TEST(BoosterBarTest, ShowsTheButtonsOfTheLevelsReached) {
   }
 }
 
-TEST(BoosterBarTest, ShownButtonsSitBelowTheBoardsLastRowAndAboveTheTargetPanel) {
-  BoosterBoard game;
-  game.WaitForTouch();
-  const auto single = game.bar().PressablePoint(BOOSTER_TYPE::SINGLE_BREAKER);
-  const auto lastRow = game.level().session().CellScreenPoint(6, 0);
-  ASSERT_TRUE(single && lastRow);
-  EXPECT_GT(single->y, lastRow->y);
+TEST(BoosterBarTest, TheBarCoversNoCellNorTheTopBarNorTheTargetPanel) {
+  // Boards of 5 x 5, 7 x 7, 9 x 9 and 8 rows of 10 on the portrait screen.
+  for (const char* fixture : {"../turn/last_move", "pieces", "../turn/full_9x9", "../turn/groups"}) {
+    BoosterBoard game({.fixture = fixture});
+    game.WaitForTouch();
+    game.RunFor(0.3);
+    const auto screenRect = [](const char* name) {
+      return engine::GameObject::Find(name)->GetComponent<engine::RectTransform>()->ScreenRect();
+    };
+    const engine::PixelRect bar = screenRect("BoosterBar");
+    const engine::PixelRect top = screenRect("TopBar");
+    const engine::PixelRect panel = screenRect("TargetPanel");
+    const float cellHalf = (game.level().session().CellScreenPoint(1, 0)->y -
+                            game.level().session().CellScreenPoint(0, 0)->y) * 0.5f;
+    const float boardTop = game.level().session().CellScreenPoint(0, 0)->y - cellHalf;
+    const float boardBottom = game.level().session().CellScreenPoint(game.board().RowCount() - 1, 0)->y + cellHalf;
+    const float barTop = bar.y;
+    const float barBottom = bar.y + bar.height;
+    EXPECT_TRUE(barTop >= boardBottom || barBottom <= boardTop) << fixture << ": the bar covers cells";
+    EXPECT_GE(barTop, top.y + top.height) << fixture;
+    EXPECT_LE(barBottom, panel.y) << fixture;
+    EXPECT_GE(bar.height, 60.0f) << fixture << ": buttons too small to press";
+  }
 }
 
 TEST(BoosterBarTest, ArmingLocksTheOtherButtonsAndASecondPressDisarmsWithTheCountKept) {
