@@ -13,6 +13,7 @@
 #include "game/boosters/BoosterKinds.h"
 #include "game/common/FloatingTextManager.h"
 #include "game/player/display/PopupOpener.h"
+#include "game/tutorial/Help.h"
 #include "tests/game/boosters/BoosterBoard.h"
 
 namespace game::testing {
@@ -125,6 +126,30 @@ TEST(BoosterBarTest, AClosedDialogWithoutABuyGivesTheBoardBackUnarmed) {
   game.bar().PurchaseDialogClosed(BOOSTER_TYPE::OVEN_BREAKER, false, 0);
   EXPECT_EQ(game.board().state, GAME_STATE::WAITING_USER_SWAP);
   EXPECT_EQ(game.board().booster, BOOSTER_TYPE::NONE);
+}
+
+TEST(BoosterBarTest, OnABoostersLevelTheTutorialMovesUnderTheBarAndItsButtonLeadsToStep2) {
+  struct Case {
+    int stage;
+    BOOSTER_TYPE type;
+    int child;
+  };
+  for (const Case c : {Case{7, BOOSTER_TYPE::SINGLE_BREAKER, 0}, Case{18, BOOSTER_TYPE::RAINBOW_BREAKER, 3},
+                       Case{25, BOOSTER_TYPE::OVEN_BREAKER, 4}}) {
+    BoosterBoard game({.stage = c.stage});
+    game.WaitForTouch();
+    ASSERT_NE(Help::instance, nullptr);
+    const engine::Transform* tutorial = Help::instance->transform();
+    EXPECT_EQ(tutorial->parent(), game.bar().transform()) << "level " << c.stage;
+    EXPECT_EQ(tutorial->GetSiblingIndex(), c.child) << "level " << c.stage;
+    Help::instance->step = 1;
+    ASSERT_TRUE(game.Press(c.type));
+    EXPECT_EQ(Help::instance->step, 2) << "level " << c.stage;
+    EXPECT_EQ(game.board().booster, c.type);
+  }
+  BoosterBoard later({.stage = 26});
+  later.WaitForTouch();
+  EXPECT_NE(Help::instance->transform()->parent(), later.bar().transform());
 }
 
 TEST(BoosterUseTest, UsingABoosterSpendsOneSavesItAndSpendsNoMove) {
