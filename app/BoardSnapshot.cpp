@@ -113,7 +113,9 @@ Json BoardSnapshotJson(const game::itemGrid& board, int stage, const PlayOutcome
   out["booster"] = std::string(game::ToName(board.booster));
   Json bar = Json::array();
   if (const game::Booster* shown = game::Booster::instance) {
-    for (game::BOOSTER_TYPE type : shown->ShownBoosters()) bar.push_back(std::string(game::FindInLevelBooster(type)->name));
+    for (game::BOOSTER_TYPE type : shown->ShownBoosters()) {
+      bar.push_back(std::string(game::FindInLevelBooster(type)->name));
+    }
   }
   out["boosterBar"] = std::move(bar);
   return out;

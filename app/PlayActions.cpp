@@ -32,7 +32,8 @@ enum class BoosterPress { Pressed, Refused, OpenedPurchase };
 constexpr double kUncoverSeconds = 5.0;
 
 bool Within(const engine::GameObject* object, const engine::GameObject* ancestor) {
-  for (const engine::Transform* at = object != nullptr ? object->transform() : nullptr; at != nullptr; at = at->parent()) {
+  const engine::Transform* at = object != nullptr ? object->transform() : nullptr;
+  for (; at != nullptr; at = at->parent()) {
     if (at->gameObject() == ancestor) return true;
   }
   return false;

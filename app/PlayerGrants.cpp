@@ -37,7 +37,8 @@ std::variant<Grant, std::string> ParseGrant(const std::string& text) {
   const std::string count = text.substr(equals + 1);
   int value = 0;
   const char* end = count.data() + count.size();
-  const bool digits = !count.empty() && std::all_of(count.begin(), count.end(), [](char c) { return c >= '0' && c <= '9'; });
+  const bool digits =
+      !count.empty() && std::all_of(count.begin(), count.end(), [](char c) { return c >= '0' && c <= '9'; });
   const auto [rest, error] = std::from_chars(count.data(), end, value);
   if (!digits || error != std::errc() || rest != end) {
     return "--grant " + key + ": the count must be a whole decimal number from 0 to 2147483647, got '" + count + "'";

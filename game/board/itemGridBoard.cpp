@@ -90,7 +90,8 @@ void itemGrid::Start() {
     target4Left = loader->target4Amount;
   }
   GenerateBoard();
-  // The start booster's extra moves are part of the level's moves from the start.
+  // The start boosters work on the built board; the level's first MovesChanged already
+  // counts the extra moves.
   BeginBooster();
   EmitLevelEvent(MovesChanged{moveLeft, false, false});
   StartRoutine(StartTargetPopup(), "StartTargetPopup");

@@ -146,7 +146,8 @@ void Booster::LayOutShownButtons() {
   if (bar == nullptr || shown.empty()) return;
   // The shown buttons are spread evenly along the bar's longer side, centred on it.
   const bool vertical = bar->sizeDelta.y > bar->sizeDelta.x;
-  const float spacing = (vertical ? bar->sizeDelta.y : bar->sizeDelta.x) / static_cast<float>(InLevelBoosterKinds().size());
+  const float length = vertical ? bar->sizeDelta.y : bar->sizeDelta.x;
+  const float spacing = length / static_cast<float>(InLevelBoosterKinds().size());
   for (std::size_t k = 0; k < shown.size(); ++k) {
     auto* rect = ButtonOf(shown[k])->GetComponent<engine::RectTransform>();
     if (rect == nullptr) continue;

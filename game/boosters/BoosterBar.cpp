@@ -80,7 +80,8 @@ ButtonParts BuildButton(engine::GameObject* bar, const InLevelBoosterKind& kind,
 
 PopupOpener* BuildOpener(engine::GameObject* bar, engine::GameObject* canvas, BOOSTER_TYPE type) {
   const std::string_view path = BoosterPurchaseTemplate(type);
-  engine::GameObject* holder = engine::GameObject::Create(std::string(path.substr(path.rfind('/') + 1)) + " Opener", bar);
+  const std::string name = std::string(path.substr(path.rfind('/') + 1)) + " Opener";
+  engine::GameObject* holder = engine::GameObject::Create(name, bar);
   auto* opener = holder->AddComponent<PopupOpener>();
   opener->popupTemplate = std::string(path);
   opener->m_canvas = canvas;
