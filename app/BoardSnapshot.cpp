@@ -10,6 +10,8 @@
 #include "game/board/Tile.h"
 #include "game/board/Waffle.h"
 #include "game/board/itemGrid.h"
+#include "game/boosters/Booster.h"
+#include "game/boosters/BoosterKinds.h"
 #include "game/pieces/Item.h"
 #include "game/tutorial/Help.h"
 
@@ -119,6 +121,14 @@ Json BoardSnapshotJson(const game::itemGrid& board, int stage, const PlayOutcome
   }
   out["boxes"] = std::move(boxes);
   out["borders"] = std::move(borders);
+  out["booster"] = std::string(game::ToName(board.booster));
+  Json bar = Json::array();
+  if (const game::Booster* shown = game::Booster::instance) {
+    for (game::BOOSTER_TYPE type : shown->ShownBoosters()) {
+      bar.push_back(std::string(game::FindInLevelBooster(type)->name));
+    }
+  }
+  out["boosterBar"] = std::move(bar);
   return out;
 }
 

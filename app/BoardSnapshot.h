@@ -23,7 +23,10 @@ struct PlayOutcome {
 // "saved", and "saveError" when the result could not be saved), the per-cell
 // grids "tiles", "items", "next", "waffles", "locks" (rows of column ints, board
 // order), "boxes" (ascending board orders of cells with an exit box) and "borders"
-// (board order as decimal text -> border sprite names, top, bottom, left, right).
+// (board order as decimal text -> border sprite names, top, bottom, left, right),
+// "booster" (the armed booster's BOOSTER_TYPE name, "NONE" when none) and "boosterBar"
+// (the words of the booster buttons shown, in bar order: "single", "row", "column",
+// "rainbow", "oven").
 [[nodiscard]] nlohmann::ordered_json BoardSnapshotJson(const game::itemGrid& board, int stage,
                                                        const PlayOutcome& outcome = {});
 

@@ -95,6 +95,13 @@ class Parser {
     if (arg == "--frames") return [this](const std::string& text) { return SetFrames(text); };
     if (arg == "--size") return [this](const std::string& text) { return SetSize(text); };
     if (arg == "--set") return [this](const std::string& text) { return AddOverride(text); };
+    if (arg == "--start-boosters") return TextInto(result_.startBoosters);
+    if (arg == "--grant") {
+      return [this](const std::string& text) -> std::optional<std::string> {
+        result_.grants.push_back(text);
+        return std::nullopt;
+      };
+    }
     return std::nullopt;
   }
 
@@ -137,7 +144,8 @@ std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<s
 std::string UsageText() {
   return "usage: vantaro [run] [--fullscreen] [--data-dir DIR] [--scene NAME]\n"
          "       vantaro play (--level N | --level-file PATH) [--stage N] [--seed N] [--data-dir DIR]\n"
-         "                    [--actions \"R,C R,C ...\"] [--set NAME=VALUE]... [--json]\n"
+         "                    [--actions \"R,C single oven R,C ...\"] [--start-boosters five,rainbow,bomb]\n"
+         "                    [--grant KEY=COUNT]... [--set NAME=VALUE]... [--json]\n"
          "       vantaro screenshot [--scene NAME] [--frames N] [--size WxH] --out FILE.png\n"
          "                    [the options of play]\n"
          "       vantaro help | version\n";

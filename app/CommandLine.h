@@ -23,6 +23,9 @@ struct CommandLine {
   std::optional<std::string> dataDir;
   std::optional<std::string> actions;
   std::vector<std::pair<std::string, std::string>> tunableOverrides;  // --set NAME=VALUE
+  // Checked by the play command, which refuses bad ones before anything is played.
+  std::optional<std::string> startBoosters;  // --start-boosters five,rainbow,bomb
+  std::vector<std::string> grants;           // --grant KEY=COUNT, in the order given
   bool json = false;
 
   // Screenshot only.

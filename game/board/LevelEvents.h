@@ -4,6 +4,8 @@
 #include <string_view>
 #include <variant>
 
+#include "game/common/GameEnums.h"
+
 namespace game {
 
 // A move on the board as a value, so that the window, the command line, the tests and
@@ -27,13 +29,26 @@ enum class MoveRefusal {
 
 [[nodiscard]] std::string_view MoveRefusalName(MoveRefusal refusal) noexcept;
 
-// The board's answer to a move: taken, or refused with its reason.
+// What an armed in-level booster made of a touch it was handed.
+enum class BoosterTouch {
+  None,     // no booster was armed: the touch was a move
+  Used,     // the booster took the piece and is at work (an oven pick counts)
+  Ignored,  // the booster does not take that piece and stays armed
+};
+
+// The board's answer to a move: taken, or refused with its reason. A touch handed to an
+// armed booster is taken whether or not the booster acted on it, and spends no move.
 struct MoveResult {
   std::optional<MoveRefusal> refusal;
+  BoosterTouch booster = BoosterTouch::None;
 
   [[nodiscard]] static MoveResult Accepted() noexcept { return {}; }
   [[nodiscard]] static MoveResult Refused(MoveRefusal why) noexcept { return {why}; }
+  [[nodiscard]] static MoveResult ToBooster(bool acted) noexcept {
+    return {std::nullopt, acted ? BoosterTouch::Used : BoosterTouch::Ignored};
+  }
   [[nodiscard]] bool accepted() const noexcept { return !refusal.has_value(); }
+  [[nodiscard]] bool wentToBooster() const noexcept { return booster != BoosterTouch::None; }
 };
 
 enum class LevelResult { Playing, Won, Lost };
@@ -83,6 +98,23 @@ struct PopupRequested {
   LevelPopup popup = LevelPopup::Target;
 };
 
-using LevelEvent = std::variant<MovesChanged, ScoreChanged, TargetCounted, LevelEnded, LevelResumed, PopupRequested>;
+// The armed in-level booster (1..5) has been used and is disarmed: whoever keeps the
+// counts takes one from it. Sent when the booster starts working on its piece (the
+// oven booster: when its swap is done).
+struct BoosterSpent {
+  BOOSTER_TYPE type = BOOSTER_TYPE::NONE;
+};
+
+// The oven booster picked its second piece and starts the swap.
+struct OvenSwapStarted {};
+
+// A start booster (6..8) took effect at level start: whoever keeps the counts takes one
+// from it. A colour cone or bomb that found no piece to take is not sent.
+struct StartBoosterApplied {
+  BOOSTER_TYPE type = BOOSTER_TYPE::NONE;
+};
+
+using LevelEvent = std::variant<MovesChanged, ScoreChanged, TargetCounted, LevelEnded, LevelResumed, PopupRequested,
+                                BoosterSpent, OvenSwapStarted, StartBoosterApplied>;
 
 }  // namespace game

@@ -96,6 +96,8 @@ std::vector<engine::Vec3> Node::GetMovePath() const {
 
 void Node::AddOvenBoosterActive() {
   if (ovenActive) return;
+  // The effect templates are registered by the first effect shown; a pick may come first.
+  if (!engine::Resources::HasTemplate(Configuration::BoosterActive())) RegisterEffectTemplates();
   engine::GameObject* highlight = engine::Resources::Instantiate(Configuration::BoosterActive(), gameObject());
   if (highlight == nullptr) return;
   highlight->transform()->SetLocalPosition(grid->NodeLocalPosition(i, j));

@@ -196,6 +196,35 @@ class itemGrid : public engine::Component {
   // the level can draw (or another movable plain box) and the level draws some colour.
   [[nodiscard]] bool RecolouringCanMakePair() const;
 
+  // Boosters. The booster bar arms and disarms through these; the board takes the
+  // pieces and tells the counts' keeper through BoosterSpent / StartBoosterApplied.
+  // The start boosters chosen before the level (Configuration's begin flags), once,
+  // after the board is built and before the level-start sequence. A colour cone or a
+  // bomb that finds no movable plain box is not used: its flag is cleared, the player
+  // is told, and no StartBoosterApplied is sent.
+  void BeginBooster();
+  // Hands a pressed piece to the armed booster; true when the booster took it (an oven
+  // pick included), false when it ignores the piece and stays armed.
+  bool DestroyBoosterItems(Item* boosterItem);
+  void DestroySingleBooster(Item* boosterItem);
+  engine::Routine DestroyRowBooster(engine::Ref<Item> boosterItem);
+  engine::Routine DestroyColumnBooster(engine::Ref<Item> boosterItem);
+  engine::Routine DestroyRainbowBooster(engine::Ref<Item> boosterItem);
+  engine::Routine DestroyOvenBooster(engine::Ref<Item> boosterItem);
+  // The armed booster has been used: disarmed, and BoosterSpent sent.
+  void BoosterComplete();
+  // A booster button was pressed while the board waits for the player: the next pass
+  // counts from 1 (0 for the oven booster, whose swap is a pass of its own).
+  void BoosterPressed(BOOSTER_TYPE type);
+  // Arms an in-level booster (1..5); false, with nothing changed, for other values.
+  bool ArmBooster(BOOSTER_TYPE type);
+  // No booster armed; an oven pick made so far is dropped with its highlight.
+  void DisarmBooster();
+  // A booster's purchase dialog opens over the board: it takes no touch until
+  // ReturnToState(WAITING_USER_SWAP). False, with nothing changed, when the board is
+  // not waiting for the player.
+  bool PauseForBoosterPurchase();
+
   // Requests from the level's popups; the board decides and the popups only ask.
   enum class KeepPlayingRefusal { None, LevelNotEnded, NoMoveEver };
   // Why keeping a lost level going would be refused now: the board is not stopped at

@@ -84,16 +84,15 @@ void itemGrid::Start() {
   state = GAME_STATE::PREPARING_LEVEL;
   if (loader != nullptr) {
     moveLeft = loader->moves;
-    // The start booster's extra moves are part of the level's moves from the start.
-    if (Configuration::instance != nullptr && Configuration::instance->beginFiveMoves) {
-      moveLeft += Configuration::instance->plusMoves;
-    }
     target1Left = loader->target1Amount;
     target2Left = loader->target2Amount;
     target3Left = loader->target3Amount;
     target4Left = loader->target4Amount;
   }
   GenerateBoard();
+  // The start boosters work on the built board; the level's first MovesChanged already
+  // counts the extra moves.
+  BeginBooster();
   EmitLevelEvent(MovesChanged{moveLeft, false, false});
   StartRoutine(StartTargetPopup(), "StartTargetPopup");
 }

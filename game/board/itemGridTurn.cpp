@@ -88,9 +88,6 @@ std::optional<MoveRefusal> itemGrid::TouchRefusal() const {
   if (state != GAME_STATE::WAITING_USER_SWAP) return MoveRefusal::BoardBusy;
   if (lockSwap) return MoveRefusal::Locked;
   if (Configuration::instance != nullptr && Configuration::instance->touchIsSwallowed) return MoveRefusal::OverUi;
-  // An armed booster takes the pressed piece through the booster handling, which is
-  // not part of the board yet; until then the board does not take touches with one.
-  if (booster != BOOSTER_TYPE::NONE) return MoveRefusal::BoardBusy;
   return std::nullopt;
 }
 
@@ -99,6 +96,7 @@ MoveResult itemGrid::ApplyTouch(const Touch& touch) {
   Node* cell = GetNode(touch.row, touch.column);
   Item* piece = cell != nullptr ? cell->item.get() : nullptr;
   if (piece == nullptr || piece->destroying) return MoveResult::Refused(MoveRefusal::NoPiece);
+  if (booster != BOOSTER_TYPE::NONE) return MoveResult::ToBooster(DestroyBoosterItems(piece));
   piece->drag = true;
   piece->mousePostion = transform()->TransformPoint(NodeLocalPosition(touch.row, touch.column));
   piece->deltaPosition = engine::Vec3::Zero();

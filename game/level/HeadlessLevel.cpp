@@ -72,6 +72,13 @@ std::optional<LevelOpenError> HeadlessLevel::Start(const LevelRequest& request) 
     }
   }
   if (request.adjust) request.adjust(*runtime_.configuration);
+  if (request.adjustPlayer) {
+    try {
+      request.adjustPlayer(*runtime_.coreData);
+    } catch (const std::exception& error) {
+      return LevelOpenError{error.what(), 1};
+    }
+  }
 
   if (!LoadRequestedLevel(*runtime_.stageLoader, request)) {
     const auto& error = runtime_.stageLoader->LastLoadError();

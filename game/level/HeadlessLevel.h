@@ -34,6 +34,9 @@ struct LevelRequest {
   std::vector<std::pair<std::string, std::string>> tunables;  // NAME=VALUE overrides
   // Runs on the live tunables before the scene loads (tests switch hints off, say).
   std::function<void(Configuration&)> adjust;
+  // Runs on the player data after `adjust`, before the scene loads (the command line's
+  // grants); what it throws is the open's error.
+  std::function<void(CoreData&)> adjustPlayer;
 };
 
 struct LevelOpenError {

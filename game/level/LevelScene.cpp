@@ -7,6 +7,8 @@
 #include "engine/ui/EventSystem.h"
 #include "game/board/PlayScene.h"
 #include "game/board/StageLoader.h"
+#include "game/boosters/BoosterBar.h"
+#include "game/boosters/StartBoosterCounts.h"
 #include "game/player/display/LevelPopups.h"
 #include "game/player/display/PopupTemplates.h"
 #include "game/player/save/LevelResultSaver.h"
@@ -39,6 +41,7 @@ void BuildLevelScene() {
   listeners->AddComponent<LevelSoundCues>();
   listeners->AddComponent<LevelResultSaver>();
   listeners->AddComponent<LevelPopups>();
+  listeners->AddComponent<StartBoosterCounts>();
   BuildBoardScene();
   // Routes presses to the screens (popup buttons, the settings button) before the board.
   engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
@@ -47,6 +50,8 @@ void BuildLevelScene() {
   BuildPlayHud();
   // The tutorial's overlays open on their own object above the board and the screens.
   BuildHelp(false);
+  // The booster bar under the board; it takes the tutorial object on a booster's level.
+  BuildBoosterBar();
 }
 
 void RegisterLevelScene() {

@@ -18,7 +18,7 @@ struct HelpOverlay {
   // The largest group of one colour on the board when the overlay opens, for levels
   // whose pieces are drawn at random.
   struct Group {};
-  // A screen element found by its path from a named object ("Booster/SingleBooster").
+  // A screen element found by its path from a named object ("BoosterBar/SingleBooster").
   struct Element {
     std::string path;
   };

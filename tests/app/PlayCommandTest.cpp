@@ -60,7 +60,8 @@ TEST(PlayCommandTest, DumpsTheBuiltBoardOfALevelFile) {
       "5": ["bottom_left_bevel_right_corner", "left_top_bevel_bottom_bevel", "right_right_bottom_corner"],
       "6": ["bottom_left_corner_bottom", "left_left_bottom_corner"],
       "7": ["top_left_bevel_right_bevel", "bottom_bottom_right_corner", "right_top_bevel_bottom_corner"]
-    }
+    },
+    "booster": "NONE", "boosterBar": []
   })");
   // Right after the build the level-start sequence may already have opened its popup.
   nlohmann::json board = run.output;
@@ -71,7 +72,7 @@ TEST(PlayCommandTest, DumpsTheBuiltBoardOfALevelFile) {
   EXPECT_EQ(run.memberNames,
             (std::vector<std::string>{"stage", "row", "column", "state", "moveLeft", "score", "star", "targetsLeft",
                                       "result", "rejected", "tutorial", "tiles", "items", "next", "waffles", "locks", "boxes",
-                                      "borders"}));
+                                      "borders", "booster", "boosterBar"}));
 }
 
 TEST(PlayCommandTest, ShippedLevelTakesItsNumberAsStageUnlessToldOtherwise) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -166,12 +167,26 @@ TEST(HelpTest, LevelThreeAddsTheNextStepAtEachPassUpToTheFifthAlsoWithoutFurther
 }
 
 TEST(HelpTest, APressOnTheMaskDoesNotReachTheBoardAndAfterTheReleaseTheBoardTakesTouches) {
-  // The booster level's first overlay masks the board around the new booster's button.
-  TutorialLevel t(7);
+  // Level 1's second step masks the board around its largest group.
+  TutorialLevel t(1);
   ASSERT_TRUE(t.RunUntilStep(1));
+  HelpPopup* welcome = TutorialLevel::Overlay("Level 1 Step 1");
+  ASSERT_NE(welcome, nullptr);
+  welcome->NextButtonDown();
+  welcome->NextButtonUp();
+  HelpPopup* group = TutorialLevel::Overlay("Level 1 Step 2");
+  ASSERT_NE(group, nullptr);
   ASSERT_TRUE(t.level().WaitForTouch());
-  const auto cell = t.level().session().CellScreenPoint(4, 4);
-  ASSERT_TRUE(cell.has_value());
+  const auto opening = group->OpeningOnScreen();
+  ASSERT_TRUE(opening.has_value());
+  std::optional<engine::Vec2> cell;
+  for (int row = 0; row < itemGrid::instance->RowCount() && !cell; ++row) {
+    for (int column = 0; column < itemGrid::instance->ColumnCount() && !cell; ++column) {
+      const auto point = t.level().session().CellScreenPoint(row, column);
+      if (point && !opening->Contains(point->x, point->y)) cell = point;
+    }
+  }
+  ASSERT_TRUE(cell.has_value()) << "a cell outside the opening";
   const int moves = t.Moves();
   engine::Input::InjectPointer({engine::PointerPhase::Press, cell->x, cell->y, 0});
   t.level().StepFrames(1);
@@ -207,7 +222,7 @@ TEST(HelpTest, LevelSevenFollowsTheBoosterBarFromItsButtonToTheBoostersUse) {
   EXPECT_EQ(t.Shown(), Names{"Level 7 Step 1"});
   HelpPopup* first = TutorialLevel::Overlay("Level 7 Step 1");
   ASSERT_NE(first, nullptr);
-  EXPECT_FALSE(first->OpeningOnScreen().has_value()) << "without a booster bar the overlay shows its text alone";
+  EXPECT_TRUE(first->OpeningOnScreen().has_value()) << "the overlay opens over the new booster's button";
 
   // The bar's press of the single booster: Hide, then the second step.
   t.help().Hide();
