@@ -6,6 +6,7 @@
 
 #include "app/PlayerGrants.h"
 #include "game/common/Configuration.h"
+#include "game/map/MapTemplates.h"
 #include "game/player/save/CoreData.h"
 
 namespace app {
@@ -65,6 +66,8 @@ std::variant<std::unique_ptr<game::HeadlessLevel>, game::LevelOpenError> OpenCom
     config.beginBombBreaker = Chosen(boosters, "bomb");
   };
   request.adjustPlayer = [grants](game::CoreData& data) { ApplyGrants(data, grants); };
+  // A press on a booster none of which is owned opens its real purchase dialog.
+  game::RegisterMapTemplates();
   return game::HeadlessLevel::Open(request);
 }
 

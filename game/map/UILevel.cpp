@@ -91,6 +91,8 @@ void UILevel::LevelClick() {
   if (status == MAP_LEVEL_STATUS::LOCKED) return;
   if (!LoadLevelForDialog(level)) return;
   if (levelPopup != nullptr) levelPopup->OpenPopup();
+  // The levels that introduce a start booster point at its slot in the dialog.
+  ShowHelp(level);
 }
 
 void UILevel::ShowHelp(int) { StartRoutine(ShowHelpLater(), "ShowHelp"); }

@@ -6,6 +6,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "game/player/display/Popup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/render/Camera.h"
 #include "game/board/StageLoader.h"
@@ -86,6 +87,13 @@ void Help::Start() {
     SetBoardTutorial(this);
   } else {
     SelfDisactive();
+  }
+}
+
+void Help::LateUpdate() {
+  if (auto* canvas = GetComponent<engine::Canvas>()) {
+    const bool show = Popup::OpenDialogs() == 0;
+    if (canvas->enabled() != show) canvas->SetEnabled(show);
   }
 }
 

@@ -45,6 +45,9 @@ class Help : public engine::Component, public BoardTutorial {
  protected:
   void Awake() override;
   void Start() override;
+  // The overlays step back while a dialog is open over the board or the map, and come
+  // back when it closes.
+  void LateUpdate() override;
   void OnDestroy() override;
 };
 

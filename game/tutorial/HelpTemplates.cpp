@@ -102,7 +102,7 @@ float ArrowRotation(HelpOverlay::Pointing pointing) {
 float BubbleHeight(HelpOverlay::BubblePlace place) {
   switch (place) {
     case HelpOverlay::BubblePlace::Top: return 345.0f;
-    case HelpOverlay::BubblePlace::Bottom: return -420.0f;
+    case HelpOverlay::BubblePlace::Bottom: return -530.0f;
     case HelpOverlay::BubblePlace::Middle: break;
   }
   return 0.0f;

@@ -37,6 +37,16 @@ void Popup::AddBackground(engine::GameObject* canvasObject) {
       .SetEase(engine::Linear)
       .SetIgnoreTimeScale(true);
   m_background = layer;
+  if (!counted_) {
+    counted_ = true;
+    ++openDialogs_;
+  }
+}
+
+void Popup::StopCounting() noexcept {
+  if (!counted_) return;
+  counted_ = false;
+  --openDialogs_;
 }
 
 float Popup::BackgroundOpacity() const {
@@ -48,6 +58,7 @@ float Popup::BackgroundOpacity() const {
 void Popup::Close() {
   if (closing_) return;
   closing_ = true;
+  StopCounting();
   engine::Tweens::ScaleTo(gameObject(), {kClosedScale, kClosedScale, 1.0f}, kBackgroundFadeOut)
       .SetEase(engine::EaseInBack)
       .SetIgnoreTimeScale(true);
@@ -70,6 +81,7 @@ engine::Routine Popup::CloseAfterFade() {
 void Popup::OnDestroy() {
   // A popup destroyed without Close (a scene change, the board closing it by name) takes
   // its dimming layer with it.
+  StopCounting();
   if (m_background) engine::Destroy(m_background.get());
 }
 

@@ -32,6 +32,10 @@ class Popup : public engine::Component {
   void Close();
   [[nodiscard]] bool closing() const noexcept { return closing_; }
 
+  // Dialogs open now behind their dimming layer, not counting those closing: screens
+  // drawn above the popups' canvas (the tutorial) step back while one is open.
+  [[nodiscard]] static int OpenDialogs() noexcept { return openDialogs_; }
+
   // The layer's opacity as a share of backgroundColor's alpha, 0..1.
   [[nodiscard]] float BackgroundOpacity() const;
 
@@ -41,6 +45,9 @@ class Popup : public engine::Component {
 
  private:
   engine::Routine CloseAfterFade();
+  void StopCounting() noexcept;
+  static inline int openDialogs_ = 0;
+  bool counted_ = false;
   bool closing_ = false;
   bool opened_ = false;
 };

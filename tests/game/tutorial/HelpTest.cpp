@@ -11,9 +11,13 @@
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Canvas.h"
 #include "game/board/itemGrid.h"
 #include "game/common/Configuration.h"
 #include "game/level/HeadlessLevel.h"
+#include "game/player/display/Popup.h"
+#include "game/player/display/PopupOpener.h"
+#include "game/player/display/PopupTemplates.h"
 #include "game/player/save/CoreData.h"
 #include "game/tutorial/Help.h"
 #include "game/tutorial/HelpOverlay.h"
@@ -298,6 +302,28 @@ TEST(HelpTest, AnOverlayFileIsRefusedNamingWhatIsWrong) {
     ASSERT_TRUE(std::holds_alternative<std::string>(read)) << c.text;
     EXPECT_NE(std::get<std::string>(read).find(c.says), std::string::npos) << std::get<std::string>(read);
   }
+}
+
+TEST(HelpTest, TheOverlaysStepBackWhileADialogIsOpenAndReturnWhenItCloses) {
+  TutorialLevel t(1);
+  ASSERT_TRUE(t.RunUntilStep(1));
+  const auto* canvas = t.help().GetComponent<engine::Canvas>();
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_TRUE(canvas->enabled());
+
+  engine::GameObject* openerObject = engine::GameObject::Create("Settings Opener");
+  auto* opener = openerObject->AddComponent<PopupOpener>();
+  opener->popupTemplate = std::string(kSettingsPopup);
+  t.level().StepFrames(1);
+  engine::GameObject* dialog = opener->OpenPopup();
+  ASSERT_NE(dialog, nullptr);
+  t.level().StepFrames(2);
+  EXPECT_FALSE(canvas->enabled()) << "the dialog is drawn above the tutorial";
+
+  dialog->GetComponent<Popup>()->Close();
+  t.level().StepFrames(2);
+  EXPECT_TRUE(canvas->enabled());
+  EXPECT_EQ(t.Shown(), Names{"Level 1 Step 1"});
 }
 
 }  // namespace
