@@ -23,6 +23,7 @@
 #include "engine/ui/Text.h"
 #include "game/board/LevelSession.h"
 #include "game/board/StageLoader.h"
+#include "game/board/itemGrid.h"
 #include "game/common/Configuration.h"
 #include "game/level/BoardBot.h"
 #include "game/map/UILevel.h"
@@ -119,11 +120,17 @@ TEST_F(EndToEndTest, FromTheTitleThroughAWonLevelBackToTheMapAndAcrossARestart) 
   Tap("LevelPopup(Clone)/Booster1");
   EXPECT_TRUE(config.beginFiveMoves) << "the owned start booster is selected";
 
+  const int fiveMovesOwned = game::CoreData::instance->GetBeginFiveMoves();
+  ASSERT_GE(fiveMovesOwned, 1);
   Tap("LevelPopup(Clone)/PlayButton");
   EXPECT_EQ(config.life, lives - 1);
   engine_->RunFor(1.5);
   ASSERT_EQ(engine::SceneManager::ActiveSceneName(), "Play");
   EXPECT_EQ(game::StageLoader::instance->Stage, 1);
+  ASSERT_NE(game::itemGrid::instance, nullptr);
+  EXPECT_EQ(game::itemGrid::instance->moveLeft, game::StageLoader::instance->moves + config.plusMoves)
+      << "the start booster's moves are there before the first move";
+  EXPECT_EQ(game::CoreData::instance->GetBeginFiveMoves(), fiveMovesOwned - 1) << "spent as the level started";
 
   ASSERT_TRUE(PlayLevelToTheEnd(300.0));
   ASSERT_EQ(game::LevelSession{}.Outcome().result, game::LevelResult::Won);
@@ -149,6 +156,7 @@ TEST_F(EndToEndTest, FromTheTitleThroughAWonLevelBackToTheMapAndAcrossARestart) 
   EXPECT_EQ(game::CoreData::instance->GetOpendedLevel(), 2);
   EXPECT_EQ(game::CoreData::instance->GetLevelStar(1), stars);
   EXPECT_EQ(game::CoreData::instance->GetPlayerCoin(), coins);
+  EXPECT_EQ(game::CoreData::instance->GetBeginFiveMoves(), fiveMovesOwned - 1);
   EXPECT_EQ(game::Configuration::instance->life, lives) << "quitting saved the lives";
 }
 
