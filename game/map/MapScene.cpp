@@ -99,6 +99,10 @@ void MapScene::Update() {
   CloseLevelDialog();
 }
 
+void MapScene::LateUpdate() {
+  if (CoreData::instance != nullptr && CoreData::instance->GetPlayerCoin() != shownCoins_) UpdateCoinAmountLabel();
+}
+
 void MapScene::CloseLevelDialog() {
   engine::GameObject* dialog = engine::GameObject::Find(UI_Level::kObjectName);
   if (Popup* popup = dialog->GetComponent<Popup>()) {
@@ -112,7 +116,8 @@ void MapScene::CloseLevelDialog() {
 
 void MapScene::UpdateCoinAmountLabel() {
   if (coinText != nullptr && CoreData::instance != nullptr) {
-    coinText->text = std::to_string(CoreData::instance->GetPlayerCoin());
+    shownCoins_ = CoreData::instance->GetPlayerCoin();
+    coinText->text = std::to_string(shownCoins_);
   }
 }
 

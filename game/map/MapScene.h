@@ -82,9 +82,13 @@ class MapScene : public engine::Component {
  protected:
   void Start() override;
   void Update() override;
+  // Dialogs above the map spend coins too (the life refill, the booster packs): the
+  // label follows the player's coins whoever changed them.
+  void LateUpdate() override;
 
  private:
   void CloseLevelDialog();
+  int shownCoins_ = -1;
 };
 
 }  // namespace game

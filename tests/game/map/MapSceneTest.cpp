@@ -24,6 +24,7 @@
 #include "game/player/display/AnimatedButton.h"
 #include "game/player/display/PopupTemplates.h"
 #include "game/player/display/UISettingsPopup.h"
+#include "game/player/lives/LifePopup.h"
 #include "tests/game/player/PlayerSceneTestSupport.h"
 
 namespace {
@@ -255,6 +256,22 @@ TEST_F(MapSceneTest, TheStandInsOfTheOnlineFeaturesTellThePlayer) {
   shop->transform()->Find("Package 8/BuyButton")->gameObject()->GetComponent<game::AnimatedButton>()->Press();
   engine->RunFor(0.2);
   EXPECT_EQ(game::FloatingTextManager::RecentMessages().back(), game::ShopPurchaseHandler::kPurchaseFailed);
+}
+
+TEST_F(MapSceneTest, RefillingLivesFromTheLifeBarShowsTheCoinsLeftOnTheMap) {
+  Config().life = 2;
+  OpenMap();
+  game::MapScene* map = game::MapScene::Find();
+  ASSERT_EQ(map->coinText->text, "1000");
+  map->LifeButtonClick();
+  engine->StepFrames(2);
+  engine::GameObject* dialog = engine::GameObject::Find("LifePopup(Clone)");
+  ASSERT_NE(dialog, nullptr);
+  dialog->GetComponent<game::LifePopup>()->RecoveryButtonClick();
+  engine->StepFrames(2);
+  EXPECT_EQ(Config().life, Config().maxLife);
+  EXPECT_LT(Data().GetPlayerCoin(), 1000);
+  EXPECT_EQ(map->coinText->text, std::to_string(Data().GetPlayerCoin()));
 }
 
 }  // namespace
