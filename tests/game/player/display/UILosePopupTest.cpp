@@ -5,6 +5,9 @@
 #include "game/player/transitions/Transition.h"
 #include "game/player/display/UILosePopup.h"
 #include "game/player/display/UITop.h"
+#include "game/map/CoinShops.h"
+#include "game/map/MapTemplates.h"
+#include "game/player/display/AnimatedButton.h"
 #include "game/player/lives/LifePopup.h"
 #include "tests/game/player/display/DisplayTestSupport.h"
 
@@ -155,6 +158,21 @@ TEST_F(UILosePopupTest, CoinsThatCannotBeSavedAreKeptAndNothingIsBought) {
     TearDown();
     SetUp();
   }
+}
+
+TEST_F(UILosePopupTest, ItsWalletOpensTheInLevelShopForAPlayerShortOfCoins) {
+  RegisterMapTemplates();
+  UILosePopup *lose = OpenLose(40);
+  engine::Transform *shopButton = lose->transform()->Find("Wallet/ShopButton");
+  ASSERT_NE(shopButton, nullptr);
+  shopButton->GetComponent<AnimatedButton>()->Press();
+  engine->RunFor(0.5);
+  engine::GameObject *shop = engine::GameObject::Find("ShopPopupPlay(Clone)");
+  ASSERT_NE(shop, nullptr);
+  const auto *play = shop->GetComponent<UIShopPopupPlay>();
+  ASSERT_NE(play, nullptr);
+  EXPECT_EQ(play->coinAmount->text, "40");
+  EXPECT_NE(shop->transform()->Find(std::string(UIShopPopupPlay::kPackagesPath) + "/Package 8"), nullptr);
 }
 
 }  // namespace
