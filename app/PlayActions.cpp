@@ -99,7 +99,7 @@ std::variant<std::vector<PlayAction>, std::string> ParseActions(std::string_view
              "\" is not ROW,COLUMN (two decimal integers joined by a comma) nor a booster "
              "(single, row, column, rainbow, oven)";
     }
-    actions.push_back({*row, *column});
+    actions.push_back({*row, *column, {}});
     at = end;
   }
   return actions;
