@@ -229,14 +229,22 @@ engine::GameObject* Package(engine::GameObject* parent, int product, Vec2 size, 
   return root;
 }
 
-void BuildMapShop(engine::GameObject& root) {
-  const Vec2 size{640.0f, 980.0f};
-  auto* shop = root.AddComponent<UI_MapShop>();
-  ui::Dialog(root, size, "Coin Shop");
-  engine::Ref<UI_MapShop> owner(shop);
-  mapui::CloseButton(root, size, [owner] {
+constexpr Vec2 kCoinShopSize{640.0f, 980.0f};
+
+// The coin shop's dialog with its close button, kept by a `Shop`, in the map or in a level.
+template <typename Shop>
+Shop* CoinShopDialog(engine::GameObject& root) {
+  auto* shop = root.AddComponent<Shop>();
+  ui::Dialog(root, kCoinShopSize, "Coin Shop");
+  engine::Ref<Shop> owner(shop);
+  mapui::CloseButton(root, kCoinShopSize, [owner] {
     if (owner) owner->Close();
   });
+  return shop;
+}
+
+void BuildMapShop(engine::GameObject& root) {
+  auto* shop = CoinShopDialog<UI_MapShop>(root);
   engine::RectTransform* bar = ui::Element("TopBar", &root, {720.0f, 10.0f}, {0.0f, 640.0f});
   bar->pivot = {0.5f, 1.0f};
   shop->topBar = bar;
@@ -247,13 +255,7 @@ void BuildMapShop(engine::GameObject& root) {
 }
 
 void BuildPlayShop(engine::GameObject& root) {
-  const Vec2 size{640.0f, 980.0f};
-  auto* shop = root.AddComponent<UIShopPopupPlay>();
-  ui::Dialog(root, size, "Coin Shop");
-  engine::Ref<UIShopPopupPlay> owner(shop);
-  mapui::CloseButton(root, size, [owner] {
-    if (owner) owner->Close();
-  });
+  auto* shop = CoinShopDialog<UIShopPopupPlay>(root);
   engine::Image* wallet = ui::Picture("Wallet", &root, UiSprite("target_panel"), {240.0f, 76.0f}, {0.0f, 380.0f});
   wallet->preserveAspect = false;
   ui::Picture("Coin", wallet->gameObject(), UiSprite("coin"), {56.0f, 56.0f}, {-70.0f, 0.0f});
