@@ -12,43 +12,26 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/player/display/UiBuilding.h"
 
 namespace app {
 namespace {
 
-engine::RectTransform* Element(const std::string& name, engine::GameObject* parent, engine::Vec2 size,
-                               engine::Vec2 anchoredPosition, engine::Vec2 anchor = {0.5f, 0.5f}) {
-  auto* rect = engine::RectTransform::Of(engine::GameObject::Create(name, parent));
-  rect->anchorMin = anchor;
-  rect->anchorMax = anchor;
-  rect->sizeDelta = size;
-  rect->anchoredPosition = anchoredPosition;
-  return rect;
-}
-
 engine::Image* Panel(const std::string& name, engine::GameObject* parent, engine::Vec2 size, engine::Vec2 at,
                      engine::Color color) {
-  auto* image = Element(name, parent, size, at)->gameObject()->AddComponent<engine::Image>();
+  auto* image = game::ui::Element(name, parent, size, at)->gameObject()->AddComponent<engine::Image>();
   image->color = color;
   return image;
 }
 
-engine::Text* Label(const std::string& name, engine::GameObject* parent, const std::string& text, int size,
-                    engine::Vec2 box, engine::Vec2 at) {
-  auto* label = Element(name, parent, box, at)->gameObject()->AddComponent<engine::Text>();
-  label->text = text;
-  label->font = "FredokaOneRegular";
-  label->fontSize = size;
-  label->alignment = engine::TextAnchor::MiddleCenter;
-  label->supportRichText = true;
-  label->raycastTarget = false;
-  return label;
-}
+using engine::TextAnchor;
+using game::ui::TextFit;  // the demo's texts keep their size and wrap in their boxes
 
 engine::AnimatedPressButton* PressButton(const std::string& name, engine::GameObject* parent, const std::string& text,
                                          engine::Vec2 at, engine::Color color) {
   auto* face = Panel(name, parent, {320, 96}, at, color);
-  Label("Label", face->gameObject(), text, 40, {320, 96}, {0, 0});
+  game::ui::Label("Label", face->gameObject(), text, {320, 96}, {0, 0}, 40, engine::Color::White(),
+                  TextAnchor::MiddleCenter, TextFit::Wrap);
   return face->gameObject()->AddComponent<engine::AnimatedPressButton>();
 }
 
@@ -70,10 +53,10 @@ void BuildDemoUi() {
   dim->sizeDelta = {0, 0};
   popup->AddComponent<engine::Image>()->color = {0.0f, 0.0f, 0.0f, 0.6f};
   auto* panel = Panel("Panel", popup, {560, 420}, {0, 40}, {0.98f, 0.95f, 0.88f, 1.0f});
-  Label("Title", panel->gameObject(), "<b>Well done!</b>", 56, {520, 90}, {0, 130})->color = {0.35f, 0.2f, 0.5f, 1};
-  Label("Message", panel->gameObject(), "Touch a group of <color=#e8553a>two or more</color>\nto blast it.", 34,
-        {520, 140}, {0, 20})
-      ->color = {0.25f, 0.25f, 0.3f, 1};
+  game::ui::Label("Title", panel->gameObject(), "<b>Well done!</b>", {520, 90}, {0, 130}, 56, {0.35f, 0.2f, 0.5f, 1},
+                  TextAnchor::MiddleCenter, TextFit::Wrap);
+  game::ui::Label("Message", panel->gameObject(), "Touch a group of <color=#e8553a>two or more</color>\nto blast it.",
+                  {520, 140}, {0, 20}, 34, {0.25f, 0.25f, 0.3f, 1}, TextAnchor::MiddleCenter, TextFit::Wrap);
   auto* close = PressButton("Close Button", panel->gameObject(), "Close", {0, -130}, {0.3f, 0.7f, 0.35f, 1.0f});
   popup->SetActive(false);
 

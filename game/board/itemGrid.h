@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -207,8 +208,8 @@ class itemGrid : public engine::Component {
   // pick included), false when it ignores the piece and stays armed.
   bool DestroyBoosterItems(Item* boosterItem);
   void DestroySingleBooster(Item* boosterItem);
-  engine::Routine DestroyRowBooster(engine::Ref<Item> boosterItem);
-  engine::Routine DestroyColumnBooster(engine::Ref<Item> boosterItem);
+  // The row or the column booster: breaks the held pieces of its line one by one, after `cue`.
+  engine::Routine DestroyLineBooster(std::vector<engine::Ref<Item>> line, std::string_view cue);
   engine::Routine DestroyRainbowBooster(engine::Ref<Item> boosterItem);
   engine::Routine DestroyOvenBooster(engine::Ref<Item> boosterItem);
   // The armed booster has been used: disarmed, and BoosterSpent sent.

@@ -106,8 +106,17 @@ bool itemGrid::DestroyBoosterItems(Item* boosterItem) {
     lockSwap = true;
     switch (booster) {
       case BOOSTER_TYPE::SINGLE_BREAKER: DestroySingleBooster(boosterItem); break;
-      case BOOSTER_TYPE::COLUMN_BREAKER: StartRoutine(DestroyColumnBooster(boosterItem), "DestroyColumnBooster"); break;
-      case BOOSTER_TYPE::ROW_BREAKER: StartRoutine(DestroyRowBooster(boosterItem), "DestroyRowBooster"); break;
+      case BOOSTER_TYPE::COLUMN_BREAKER:
+        if (boosterItem->node) {
+          StartRoutine(DestroyLineBooster(Held(ColumnItems(boosterItem->node->j)), "ColumnBoosterAudio"),
+                       "DestroyColumnBooster");
+        }
+        break;
+      case BOOSTER_TYPE::ROW_BREAKER:
+        if (boosterItem->node) {
+          StartRoutine(DestroyLineBooster(Held(RowItems(boosterItem->node->i)), "RowBoosterAudio"), "DestroyRowBooster");
+        }
+        break;
       case BOOSTER_TYPE::RAINBOW_BREAKER:
         StartRoutine(DestroyRainbowBooster(boosterItem), "DestroyRainbowBooster");
         break;
@@ -132,23 +141,9 @@ void itemGrid::DestroySingleBooster(Item* boosterItem) {
   FindMatches();
 }
 
-engine::Routine itemGrid::DestroyRowBooster(engine::Ref<Item> boosterItem) {
-  if (!boosterItem || !boosterItem->node) co_return;
-  const std::vector<engine::Ref<Item>> line = Held(RowItems(boosterItem->node->i));
+engine::Routine itemGrid::DestroyLineBooster(std::vector<engine::Ref<Item>> line, std::string_view cue) {
   HideHint();
-  PlaySoundCue("RowBoosterAudio");
-  for (const engine::Ref<Item>& entry : line) {
-    if (Item* piece = entry.get()) DestroyLinePiece(*piece);
-    co_await engine::WaitForSeconds(kLineStepSeconds);
-  }
-  FindMatches();
-}
-
-engine::Routine itemGrid::DestroyColumnBooster(engine::Ref<Item> boosterItem) {
-  if (!boosterItem || !boosterItem->node) co_return;
-  const std::vector<engine::Ref<Item>> line = Held(ColumnItems(boosterItem->node->j));
-  HideHint();
-  PlaySoundCue("ColumnBoosterAudio");
+  PlaySoundCue(cue);
   for (const engine::Ref<Item>& entry : line) {
     if (Item* piece = entry.get()) DestroyLinePiece(*piece);
     co_await engine::WaitForSeconds(kLineStepSeconds);

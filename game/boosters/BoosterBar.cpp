@@ -14,6 +14,7 @@
 #include "game/common/DialogTemplates.h"
 #include "game/player/display/AnimatedButton.h"
 #include "game/player/display/PopupOpener.h"
+#include "game/player/display/UiBuilding.h"
 
 namespace game {
 namespace {
@@ -26,24 +27,8 @@ constexpr float kSpacing = 112.0f;  // between button centres
 // The target panel spans 24..154 canvas units above the bottom edge.
 constexpr float kAboveTargetPanel = 158.0f;
 
-std::string Sprite(std::string_view name) { return "sprites/ui/" + std::string(name) + ".svg"; }
-
-engine::RectTransform* Element(const std::string& name, engine::GameObject* parent, Vec2 size, Vec2 position) {
-  engine::GameObject* object = engine::GameObject::Create(name, parent);
-  auto* rect = engine::RectTransform::Of(object);
-  rect->sizeDelta = size;
-  rect->anchoredPosition = position;
-  return rect;
-}
-
-engine::Image* Picture(const std::string& name, engine::GameObject* parent, std::string_view sprite, Vec2 size,
-                       Vec2 position) {
-  auto* image = Element(name, parent, size, position)->gameObject()->AddComponent<engine::Image>();
-  image->sprite = Sprite(sprite);
-  image->preserveAspect = true;
-  image->raycastTarget = false;
-  return image;
-}
+using ui::Element;
+using ui::UiSprite;
 
 struct ButtonParts {
   engine::GameObject* button = nullptr;
@@ -56,26 +41,21 @@ ButtonParts BuildButton(engine::GameObject* bar, const InLevelBoosterKind& kind,
   ButtonParts parts;
   std::string name(kind.name);
   name[0] = static_cast<char>(name[0] - 'a' + 'A');  // "SingleBooster": the tutorial finds the button by it
-  engine::Image* face = Picture(name + "Booster", bar, "booster_button", {kButtonSize, kButtonSize},
-                                position);
+  engine::Image* face =
+      ui::Picture(name + "Booster", bar, UiSprite("booster_button"), {kButtonSize, kButtonSize}, position);
   face->raycastTarget = true;
   parts.button = face->gameObject();
   parts.button->AddComponent<AnimatedButton>()->targetGraphic = face;
-  Picture("Icon", parts.button, "booster_" + std::string(kind.name), {62.0f, 62.0f}, {0.0f, 4.0f});
-  parts.active = Picture("Active", parts.button, "booster_ring", {124.0f, 124.0f}, {0.0f, 2.0f})->gameObject();
+  ui::Picture("Icon", parts.button, UiSprite("booster_" + std::string(kind.name)), {62.0f, 62.0f}, {0.0f, 4.0f});
+  parts.active =
+      ui::Picture("Active", parts.button, UiSprite("booster_ring"), {124.0f, 124.0f}, {0.0f, 2.0f})->gameObject();
   parts.active->SetActive(false);
-  engine::GameObject* badge = Picture("Count", parts.button, "booster_badge", {44.0f, 44.0f}, {34.0f, -32.0f})
-                                  ->gameObject();
-  parts.amount = Element("Amount", badge, {40.0f, 34.0f}, {0.0f, 2.0f})->gameObject()->AddComponent<engine::Text>();
-  parts.amount->font = "FredokaOneRegular";
-  parts.amount->fontSize = 26;
-  parts.amount->color = engine::Color::White();
-  parts.amount->alignment = engine::TextAnchor::MiddleCenter;
-  parts.amount->resizeTextForBestFit = true;
+  engine::GameObject* badge =
+      ui::Picture("Count", parts.button, UiSprite("booster_badge"), {44.0f, 44.0f}, {34.0f, -32.0f})->gameObject();
+  parts.amount = ui::Label("Amount", badge, "", {40.0f, 34.0f}, {0.0f, 2.0f}, 26, ui::kWhite);
   parts.amount->resizeTextMinSize = 14;
-  parts.amount->resizeTextMaxSize = 26;
-  parts.amount->raycastTarget = false;
-  parts.plus = Picture("Plus", parts.button, "booster_plus", {44.0f, 44.0f}, {34.0f, -32.0f})->gameObject();
+  parts.plus =
+      ui::Picture("Plus", parts.button, UiSprite("booster_plus"), {44.0f, 44.0f}, {34.0f, -32.0f})->gameObject();
   parts.plus->SetActive(false);
   return parts;
 }

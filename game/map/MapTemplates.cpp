@@ -23,6 +23,7 @@
 #include "game/map/CoinShops.h"
 #include "game/map/MapScene.h"
 #include "game/map/MapUi.h"
+#include "game/player/display/UiBuilding.h"
 #include "game/map/MenuController.h"
 #include "game/map/UILevel.h"
 #include "game/map/UI_Booster.h"
@@ -42,10 +43,10 @@ namespace game {
 namespace {
 
 using engine::Vec2;
-using mapui::kInk;
-using mapui::kWhite;
+using ui::kInk;
+using ui::kWhite;
 using mapui::MapSprite;
-using mapui::UiSprite;
+using ui::UiSprite;
 
 constexpr float kFirstLevelY = 260.0f;   // canvas units above the content's bottom
 constexpr float kLevelSpacing = 150.0f;  // between two level buttons, upwards
@@ -85,23 +86,23 @@ struct SlotWidgets {
 
 SlotWidgets BuildSlot(engine::GameObject& root, UI_Level* dialog, int slot, std::string_view icon, float x) {
   engine::Ref<UI_Level> owner(dialog);
-  AnimatedButton* frame = mapui::Button("Booster" + std::to_string(slot), &root, MapSprite("slot"), {150.0f, 150.0f},
-                                        {x, -90.0f}, [owner, slot] {
-                                          if (owner) owner->BeginBoosterClick(slot);
-                                        });
+  AnimatedButton* frame = ui::Button("Booster" + std::to_string(slot), &root, MapSprite("slot"), {150.0f, 150.0f},
+                                     {x, -90.0f}, [owner, slot] {
+                                       if (owner) owner->BeginBoosterClick(slot);
+                                     });
   engine::GameObject* face = frame->gameObject();
   SlotWidgets widgets{};
-  widgets.image = mapui::Picture("Icon", face, MapSprite(icon), {104.0f, 104.0f}, {0.0f, 2.0f});
-  engine::GameObject* badge = mapui::Picture("Badge", face, MapSprite("number_badge"), {54.0f, 54.0f},
-                                             {52.0f, -52.0f})->gameObject();
-  widgets.number = mapui::Label("Number", badge, "0", {50.0f, 44.0f}, {0.0f, 2.0f}, 32, kWhite);
-  widgets.add = mapui::Picture("Add", face, MapSprite("add"), {54.0f, 54.0f}, {52.0f, -52.0f});
-  widgets.tick = mapui::Picture("Tick", face, UiSprite("tick"), {64.0f, 64.0f}, {-50.0f, -50.0f});
-  engine::Image* cover = mapui::Picture("Locked", face, MapSprite("slot_locked"), {150.0f, 150.0f}, {0.0f, 0.0f});
+  widgets.image = ui::Picture("Icon", face, MapSprite(icon), {104.0f, 104.0f}, {0.0f, 2.0f});
+  engine::GameObject* badge = ui::Picture("Badge", face, MapSprite("number_badge"), {54.0f, 54.0f},
+                                          {52.0f, -52.0f})->gameObject();
+  widgets.number = ui::Label("Number", badge, "0", {50.0f, 44.0f}, {0.0f, 2.0f}, 32, kWhite);
+  widgets.add = ui::Picture("Add", face, MapSprite("add"), {54.0f, 54.0f}, {52.0f, -52.0f});
+  widgets.tick = ui::Picture("Tick", face, UiSprite("tick"), {64.0f, 64.0f}, {-50.0f, -50.0f});
+  engine::Image* cover = ui::Picture("Locked", face, MapSprite("slot_locked"), {150.0f, 150.0f}, {0.0f, 0.0f});
   cover->preserveAspect = false;
   widgets.locked = cover->gameObject();
-  mapui::Picture("Lock", widgets.locked, MapSprite("lock"), {50.0f, 56.0f}, {0.0f, 36.0f});
-  widgets.lockedText = mapui::Label("LockedText", widgets.locked, "", {136.0f, 70.0f}, {0.0f, -28.0f}, 26, kWhite);
+  ui::Picture("Lock", widgets.locked, MapSprite("lock"), {50.0f, 56.0f}, {0.0f, 36.0f});
+  widgets.lockedText = ui::Label("LockedText", widgets.locked, "", {136.0f, 70.0f}, {0.0f, -28.0f}, 26, kWhite);
   widgets.locked->SetActive(false);
   return widgets;
 }
@@ -109,24 +110,24 @@ SlotWidgets BuildSlot(engine::GameObject& root, UI_Level* dialog, int slot, std:
 void BuildLevelPopup(engine::GameObject& root) {
   const Vec2 size{620.0f, 860.0f};
   auto* dialog = root.AddComponent<UI_Level>();
-  dialog->levelText = mapui::Dialog(root, size, "Level");
+  dialog->levelText = ui::Dialog(root, size, "Level");
   mapui::CloseButton(root, size, [target = engine::Ref<engine::GameObject>(&root)] {
     if (target) ClosePopup(target.get());
   });
 
-  engine::GameObject* stars = mapui::Element("Stars", &root, {520.0f, 170.0f}, {0.0f, 270.0f})->gameObject();
+  engine::GameObject* stars = ui::Element("Stars", &root, {520.0f, 170.0f}, {0.0f, 270.0f})->gameObject();
   const Vec2 places[3] = {{-150.0f, -10.0f}, {0.0f, 12.0f}, {150.0f, -10.0f}};
   const float sizes[3] = {120.0f, 150.0f, 120.0f};
   engine::Image** gold[3] = {&dialog->star1, &dialog->star2, &dialog->star3};
   for (int i = 0; i < 3; ++i) {
-    mapui::Picture("Slot" + std::to_string(i + 1), stars, UiSprite("star_grey"), {sizes[i], sizes[i]}, places[i]);
-    *gold[i] = mapui::Picture("Star" + std::to_string(i + 1), stars, UiSprite("star_gold"), {sizes[i], sizes[i]},
-                              places[i]);
+    ui::Picture("Slot" + std::to_string(i + 1), stars, UiSprite("star_grey"), {sizes[i], sizes[i]}, places[i]);
+    *gold[i] = ui::Picture("Star" + std::to_string(i + 1), stars, UiSprite("star_gold"), {sizes[i], sizes[i]},
+                           places[i]);
   }
-  engine::Image* goal = mapui::Picture("Goal", &root, UiSprite("target_panel"), {520.0f, 110.0f}, {0.0f, 120.0f});
+  engine::Image* goal = ui::Picture("Goal", &root, UiSprite("target_panel"), {520.0f, 110.0f}, {0.0f, 120.0f});
   goal->preserveAspect = false;
-  dialog->targetText = mapui::Label("TargetText", goal->gameObject(), "", {480.0f, 90.0f}, {0.0f, 0.0f}, 34);
-  mapui::Label("BoostersCaption", &root, "Choose boosters", {480.0f, 50.0f}, {0.0f, 30.0f}, 36);
+  dialog->targetText = ui::Label("TargetText", goal->gameObject(), "", {480.0f, 90.0f}, {0.0f, 0.0f}, 34);
+  ui::Label("BoostersCaption", &root, "Choose boosters", {480.0f, 50.0f}, {0.0f, 30.0f}, 36);
 
   const char* icons[3] = {"booster_moves", "booster_rainbow", "booster_bomb"};
   const float xs[3] = {-180.0f, 0.0f, 180.0f};
@@ -152,7 +153,7 @@ void BuildLevelPopup(engine::GameObject& root) {
   dialog->transition = root.AddComponent<SceneTransition>();
   dialog->transition->scene = std::string(kPlaySceneName);
   engine::Ref<UI_Level> owner(dialog);
-  mapui::CaptionButton("PlayButton", &root, "button_green", "Play", {340.0f, 120.0f}, {0.0f, -300.0f}, 56, [owner] {
+  ui::CaptionButton("PlayButton", &root, "button_green", "Play", {340.0f, 120.0f}, {0.0f, -300.0f}, 56, [owner] {
     if (owner) owner->PlayButtonClick();
   });
 }
@@ -182,15 +183,16 @@ BoosterLook LookOf(BOOSTER_TYPE type) {
 
 engine::Text* PackButton(engine::GameObject& root, UI_Booster* dialog, int package, const std::string& amount, float x) {
   engine::Ref<UI_Booster> owner(dialog);
-  AnimatedButton* button = mapui::CaptionButton("Buy" + std::to_string(package), &root,
-                                                package == 1 ? "button_blue" : "button_orange", "", {240.0f, 200.0f},
-                                                {x, -150.0f}, 40, [owner, package] {
-                                                  if (owner) owner->BuyButtonClick(package);
-                                                });
+  AnimatedButton* button = ui::CaptionButton("Buy" + std::to_string(package), &root,
+                                             package == 1 ? "button_blue" : "button_orange", "", {240.0f, 200.0f},
+                                             {x, -150.0f}, 40, [owner, package] {
+                                               if (owner) owner->BuyButtonClick(package);
+                                             })
+                               .button;
   engine::GameObject* face = button->gameObject();
-  mapui::Label("Amount", face, "x" + amount, {200.0f, 60.0f}, {0.0f, 48.0f}, 50, kWhite);
-  mapui::Picture("Coin", face, UiSprite("coin"), {54.0f, 54.0f}, {-52.0f, -30.0f});
-  return mapui::Label("Cost", face, "0", {120.0f, 56.0f}, {34.0f, -30.0f}, 42, kWhite);
+  ui::Label("Amount", face, "x" + amount, {200.0f, 60.0f}, {0.0f, 48.0f}, 50, kWhite);
+  ui::Picture("Coin", face, UiSprite("coin"), {54.0f, 54.0f}, {-52.0f, -30.0f});
+  return ui::Label("Cost", face, "0", {120.0f, 56.0f}, {34.0f, -30.0f}, 42, kWhite);
 }
 
 void BuildBoosterPopup(engine::GameObject& root, BOOSTER_TYPE type) {
@@ -198,13 +200,13 @@ void BuildBoosterPopup(engine::GameObject& root, BOOSTER_TYPE type) {
   const BoosterLook look = LookOf(type);
   auto* dialog = root.AddComponent<UI_Booster>();
   dialog->booster = type;
-  mapui::Dialog(root, size, look.title);
+  ui::Dialog(root, size, look.title);
   engine::Ref<UI_Booster> owner(dialog);
   mapui::CloseButton(root, size, [owner] {
     if (owner) owner->CloseButtonClick();
   });
-  mapui::Picture("Icon", &root, MapSprite(look.icon), {180.0f, 180.0f}, {0.0f, 150.0f});
-  mapui::Label("Description", &root, look.text, {500.0f, 60.0f}, {0.0f, 20.0f}, 36);
+  ui::Picture("Icon", &root, MapSprite(look.icon), {180.0f, 180.0f}, {0.0f, 150.0f});
+  ui::Label("Description", &root, look.text, {500.0f, 60.0f}, {0.0f, 20.0f}, 36);
   const Configuration* config = Configuration::instance;
   dialog->cost1 = PackButton(root, dialog, 1, std::to_string(config != nullptr ? config->package1Amount : 0), -140.0f);
   dialog->cost2 = PackButton(root, dialog, 2, std::to_string(config != nullptr ? config->package2Amount : 0), 140.0f);
@@ -215,27 +217,35 @@ void BuildBoosterPopup(engine::GameObject& root, BOOSTER_TYPE type) {
 
 engine::GameObject* Package(engine::GameObject* parent, int product, Vec2 size, Vec2 position,
                             engine::Text** coins, engine::Text** cost) {
-  engine::Image* card = mapui::Picture("Package " + std::to_string(product), parent, MapSprite("slot"), size, position);
+  engine::Image* card = ui::Picture("Package " + std::to_string(product), parent, MapSprite("slot"), size, position);
   card->preserveAspect = false;
   engine::GameObject* root = card->gameObject();
-  mapui::Picture("Coin", root, UiSprite("coin"), {70.0f, 70.0f}, {-size.x * 0.5f + 60.0f, 10.0f});
-  *coins = mapui::Label("Coins", root, "0", {130.0f, 60.0f}, {-size.x * 0.5f + 170.0f, 10.0f}, 40, kInk,
-                        engine::TextAnchor::MiddleLeft);
-  AnimatedButton* buy = mapui::CaptionButton(ShopPurchaseHandler::kBuyButtonName, root, "button_green", "",
-                                             {150.0f, 70.0f}, {size.x * 0.5f - 95.0f, 4.0f}, 34, nullptr);
-  *cost = buy->gameObject()->transform()->Find("Text")->gameObject()->GetComponent<engine::Text>();
+  ui::Picture("Coin", root, UiSprite("coin"), {70.0f, 70.0f}, {-size.x * 0.5f + 60.0f, 10.0f});
+  *coins = ui::Label("Coins", root, "0", {130.0f, 60.0f}, {-size.x * 0.5f + 170.0f, 10.0f}, 40, kInk,
+                     engine::TextAnchor::MiddleLeft);
+  *cost = ui::CaptionButton(ShopPurchaseHandler::kBuyButtonName, root, "button_green", "", {150.0f, 70.0f},
+                            {size.x * 0.5f - 95.0f, 4.0f}, 34, nullptr)
+              .caption;
   return root;
 }
 
-void BuildMapShop(engine::GameObject& root) {
-  const Vec2 size{640.0f, 980.0f};
-  auto* shop = root.AddComponent<UI_MapShop>();
-  mapui::Dialog(root, size, "Coin Shop");
-  engine::Ref<UI_MapShop> owner(shop);
-  mapui::CloseButton(root, size, [owner] {
+constexpr Vec2 kCoinShopSize{640.0f, 980.0f};
+
+// The coin shop's dialog with its close button, kept by a `Shop`, in the map or in a level.
+template <typename Shop>
+Shop* CoinShopDialog(engine::GameObject& root) {
+  auto* shop = root.AddComponent<Shop>();
+  ui::Dialog(root, kCoinShopSize, "Coin Shop");
+  engine::Ref<Shop> owner(shop);
+  mapui::CloseButton(root, kCoinShopSize, [owner] {
     if (owner) owner->Close();
   });
-  engine::RectTransform* bar = mapui::Element("TopBar", &root, {720.0f, 10.0f}, {0.0f, 640.0f});
+  return shop;
+}
+
+void BuildMapShop(engine::GameObject& root) {
+  auto* shop = CoinShopDialog<UI_MapShop>(root);
+  engine::RectTransform* bar = ui::Element("TopBar", &root, {720.0f, 10.0f}, {0.0f, 640.0f});
   bar->pivot = {0.5f, 1.0f};
   shop->topBar = bar;
   for (int product = 1; product <= ShopPurchaseHandler::kPackages; ++product) {
@@ -245,24 +255,18 @@ void BuildMapShop(engine::GameObject& root) {
 }
 
 void BuildPlayShop(engine::GameObject& root) {
-  const Vec2 size{640.0f, 980.0f};
-  auto* shop = root.AddComponent<UIShopPopupPlay>();
-  mapui::Dialog(root, size, "Coin Shop");
-  engine::Ref<UIShopPopupPlay> owner(shop);
-  mapui::CloseButton(root, size, [owner] {
-    if (owner) owner->Close();
-  });
-  engine::Image* wallet = mapui::Picture("Wallet", &root, UiSprite("target_panel"), {240.0f, 76.0f}, {0.0f, 380.0f});
+  auto* shop = CoinShopDialog<UIShopPopupPlay>(root);
+  engine::Image* wallet = ui::Picture("Wallet", &root, UiSprite("target_panel"), {240.0f, 76.0f}, {0.0f, 380.0f});
   wallet->preserveAspect = false;
-  mapui::Picture("Coin", wallet->gameObject(), UiSprite("coin"), {56.0f, 56.0f}, {-70.0f, 0.0f});
-  shop->coinAmount = mapui::Label("Coins", wallet->gameObject(), "0", {130.0f, 56.0f}, {30.0f, 0.0f}, 40);
+  ui::Picture("Coin", wallet->gameObject(), UiSprite("coin"), {56.0f, 56.0f}, {-70.0f, 0.0f});
+  shop->coinAmount = ui::Label("Coins", wallet->gameObject(), "0", {130.0f, 56.0f}, {30.0f, 0.0f}, 40);
 
-  engine::RectTransform* scroll = mapui::Element("PackagesScroll", &root, {580.0f, 740.0f}, {0.0f, -50.0f});
-  engine::RectTransform* viewport = mapui::Element("Viewport", scroll->gameObject(), {580.0f, 740.0f}, {0.0f, 0.0f});
+  engine::RectTransform* scroll = ui::Element("PackagesScroll", &root, {580.0f, 740.0f}, {0.0f, -50.0f});
+  engine::RectTransform* viewport = ui::Element("Viewport", scroll->gameObject(), {580.0f, 740.0f}, {0.0f, 0.0f});
   const float rowHeight = 104.0f;
   const float contentHeight = rowHeight * ShopPurchaseHandler::kPackages + 20.0f;
   engine::RectTransform* content =
-      mapui::Element("Content", viewport->gameObject(), {580.0f, contentHeight}, {0.0f, 0.0f}, {0.5f, 1.0f});
+      ui::Element("Content", viewport->gameObject(), {580.0f, contentHeight}, {0.0f, 0.0f}, {0.5f, 1.0f});
   content->pivot = {0.5f, 1.0f};
   auto* scrolling = scroll->gameObject()->AddComponent<engine::ScrollRect>();
   scrolling->horizontal = false;
@@ -300,8 +304,8 @@ engine::GameObject* Stretched(const std::string& name, engine::GameObject* paren
 }
 
 UILevel* BuildLevelButton(engine::GameObject* levels, int level, PopupOpener* levelPopup) {
-  engine::GameObject* object = mapui::Element("Level " + std::to_string(level), levels, {120.0f, 120.0f},
-                                              LevelPlace(level), {0.5f, 0.0f})->gameObject();
+  engine::GameObject* object = ui::Element("Level " + std::to_string(level), levels, {120.0f, 120.0f},
+                                           LevelPlace(level), {0.5f, 0.0f})->gameObject();
   auto* button = object->AddComponent<UILevel>();
   button->openedBackgroundSprite = MapSprite("level_opened");
   button->currentBackgroundSprite = MapSprite("level_current");
@@ -318,12 +322,12 @@ UILevel* BuildLevelButton(engine::GameObject* levels, int level, PopupOpener* le
   button->button->onClick().AddListener([owner] {
     if (owner) owner->LevelClick();
   });
-  button->number = mapui::Label("Number", object, std::to_string(level), {96.0f, 70.0f}, {0.0f, 4.0f}, 46, kWhite);
+  button->number = ui::Label("Number", object, std::to_string(level), {96.0f, 70.0f}, {0.0f, 4.0f}, 46, kWhite);
   const Vec2 starPlaces[3] = {{-40.0f, 62.0f}, {0.0f, 74.0f}, {40.0f, 62.0f}};
   engine::Image** stars[3] = {&button->star1, &button->star2, &button->star3};
   for (int i = 0; i < 3; ++i) {
-    *stars[i] = mapui::Picture("Star" + std::to_string(i + 1), object, UiSprite("star_grey"), {44.0f, 44.0f},
-                               starPlaces[i]);
+    *stars[i] = ui::Picture("Star" + std::to_string(i + 1), object, UiSprite("star_grey"), {44.0f, 44.0f},
+                            starPlaces[i]);
     (*stars[i])->gameObject()->SetActive(false);
   }
   return button;
@@ -337,8 +341,8 @@ void BuildPath(engine::GameObject* levels, int maxLevel) {
     const Vec2 to = LevelPlace(level + 1);
     for (int dot = 1; dot <= 2; ++dot) {
       const float t = static_cast<float>(dot) / 3.0f;
-      mapui::Picture("Dot", path, MapSprite("dot"), {26.0f, 26.0f},
-                     {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t}, {0.5f, 0.0f});
+      ui::Picture("Dot", path, MapSprite("dot"), {26.0f, 26.0f},
+                  {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t}, {0.5f, 0.0f});
     }
   }
 }
@@ -365,7 +369,7 @@ void BuildScrolledMap(MapWidgets& map, engine::GameObject* mapRoot, int maxLevel
   auto* scrolling = view->AddComponent<engine::ScrollRect>();
   scrolling->horizontal = false;
   scrolling->movementType = engine::ScrollRect::MovementType::Clamped;
-  engine::RectTransform* content = mapui::Element("Content", view, {720.0f, 0.0f}, {0.0f, 0.0f}, {0.5f, 0.0f});
+  engine::RectTransform* content = ui::Element("Content", view, {720.0f, 0.0f}, {0.0f, 0.0f}, {0.5f, 0.0f});
   content->pivot = {0.5f, 0.0f};
   scrolling->content = content;
   map.scrollContent = content;
@@ -375,9 +379,9 @@ void BuildScrolledMap(MapWidgets& map, engine::GameObject* mapRoot, int maxLevel
   const int tiles = std::max(1, static_cast<int>(std::ceil(pathTop / kTileHeight)));
   const char* backgrounds[3] = {"map_bg_1", "map_bg_2", "map_bg_3"};
   for (int i = 0; i < tiles; ++i) {
-    engine::Image* tile = mapui::Picture("Background" + std::to_string(i + 1), content->gameObject(),
-                                         MapSprite(backgrounds[i % 3]), {720.0f, kTileHeight},
-                                         {0.0f, kTileHeight * static_cast<float>(i)}, {0.5f, 0.0f});
+    engine::Image* tile = ui::Picture("Background" + std::to_string(i + 1), content->gameObject(),
+                                      MapSprite(backgrounds[i % 3]), {720.0f, kTileHeight},
+                                      {0.0f, kTileHeight * static_cast<float>(i)}, {0.5f, 0.0f});
     tile->preserveAspect = false;
     engine::RectTransform::Of(tile->gameObject())->pivot = {0.5f, 0.0f};
     sizer->images.push_back(tile);
@@ -389,18 +393,18 @@ void BuildScrolledMap(MapWidgets& map, engine::GameObject* mapRoot, int maxLevel
   map.levels = levels;
   BuildPath(levels, maxLevel);
   for (int level = 1; level <= maxLevel; ++level) BuildLevelButton(levels, level, levelPopup);
-  mapui::Picture(UILevel::kTargetPointerName, content->gameObject(), MapSprite("pointer"), {80.0f, 98.0f},
-                 {0.0f, 0.0f}, {0.5f, 0.0f});
+  ui::Picture(UILevel::kTargetPointerName, content->gameObject(), MapSprite("pointer"), {80.0f, 98.0f},
+              {0.0f, 0.0f}, {0.5f, 0.0f});
 }
 
 void BuildTopBar(MapWidgets& map, engine::GameObject* mapRoot) {
-  engine::RectTransform* bar = mapui::Element("TopBar", mapRoot, {0.0f, 150.0f}, {0.0f, 0.0f}, {0.0f, 1.0f});
+  engine::RectTransform* bar = ui::Element("TopBar", mapRoot, {0.0f, 150.0f}, {0.0f, 0.0f}, {0.0f, 1.0f});
   bar->anchorMax = {1.0f, 1.0f};
   bar->pivot = {0.5f, 1.0f};
   engine::Image* band = bar->gameObject()->AddComponent<engine::Image>();
   band->sprite = UiSprite("topbar");
   band->raycastTarget = true;
-  engine::GameObject* strip = mapui::Element("Strip", bar->gameObject(), {720.0f, 150.0f}, {0.0f, 0.0f})->gameObject();
+  engine::GameObject* strip = ui::Element("Strip", bar->gameObject(), {720.0f, 150.0f}, {0.0f, 0.0f})->gameObject();
 
   if (Life* life = CreateLifeBar(strip)) {
     auto* rect = engine::RectTransform::Of(life->gameObject());
@@ -414,16 +418,16 @@ void BuildTopBar(MapWidgets& map, engine::GameObject* mapRoot) {
     press->onClick().AddListener(OnMap(&MapScene::LifeButtonClick));
   }
 
-  engine::Image* starBack = mapui::Picture("Stars", strip, UiSprite("lifebar"), {190.0f, 72.0f}, {20.0f, 4.0f});
+  engine::Image* starBack = ui::Picture("Stars", strip, UiSprite("lifebar"), {190.0f, 72.0f}, {20.0f, 4.0f});
   starBack->preserveAspect = false;
-  mapui::Picture("StarIcon", starBack->gameObject(), UiSprite("star_gold"), {70.0f, 70.0f}, {-72.0f, 2.0f});
-  map.starText = mapui::Label("StarText", starBack->gameObject(), "0/0", {120.0f, 56.0f}, {22.0f, 2.0f}, 34, kWhite);
+  ui::Picture("StarIcon", starBack->gameObject(), UiSprite("star_gold"), {70.0f, 70.0f}, {-72.0f, 2.0f});
+  map.starText = ui::Label("StarText", starBack->gameObject(), "0/0", {120.0f, 56.0f}, {22.0f, 2.0f}, 34, kWhite);
 
-  AnimatedButton* coins = mapui::Button("CoinBar", strip, UiSprite("lifebar"), {220.0f, 72.0f}, {230.0f, 4.0f},
-                                        OnMap(&MapScene::CoinButtonClick));
-  mapui::Picture("CoinIcon", coins->gameObject(), UiSprite("coin"), {66.0f, 66.0f}, {-84.0f, 2.0f});
-  map.coinText = mapui::Label("CoinText", coins->gameObject(), "0", {110.0f, 56.0f}, {6.0f, 2.0f}, 34, kWhite);
-  mapui::Picture("Add", coins->gameObject(), MapSprite("add"), {48.0f, 48.0f}, {88.0f, 2.0f});
+  AnimatedButton* coins = ui::Button("CoinBar", strip, UiSprite("lifebar"), {220.0f, 72.0f}, {230.0f, 4.0f},
+                                     OnMap(&MapScene::CoinButtonClick));
+  ui::Picture("CoinIcon", coins->gameObject(), UiSprite("coin"), {66.0f, 66.0f}, {-84.0f, 2.0f});
+  map.coinText = ui::Label("CoinText", coins->gameObject(), "0", {110.0f, 56.0f}, {6.0f, 2.0f}, 34, kWhite);
+  ui::Picture("Add", coins->gameObject(), MapSprite("add"), {48.0f, 48.0f}, {88.0f, 2.0f});
 }
 
 void BuildMap(engine::GameObject* canvas, engine::GameObject* popupCanvas) {
@@ -435,8 +439,8 @@ void BuildMap(engine::GameObject* canvas, engine::GameObject* popupCanvas) {
   MapWidgets widgets;
   BuildScrolledMap(widgets, mapRoot, maxLevel, levelPopup);
   BuildTopBar(widgets, mapRoot);
-  AnimatedButton* target = mapui::Button("TargetButton", mapRoot, MapSprite("target_button"), {110.0f, 110.0f},
-                                         {-80.0f, 90.0f}, OnMap(&MapScene::FoundTargetButtonClick));
+  AnimatedButton* target = ui::Button("TargetButton", mapRoot, MapSprite("target_button"), {110.0f, 110.0f},
+                                      {-80.0f, 90.0f}, OnMap(&MapScene::FoundTargetButtonClick));
   auto* corner = engine::RectTransform::Of(target->gameObject());
   corner->anchorMin = corner->anchorMax = {1.0f, 0.0f};
 
@@ -452,28 +456,28 @@ void BuildMap(engine::GameObject* canvas, engine::GameObject* popupCanvas) {
 
 // The online entry buttons, in the lower-left corner.
 void BuildEntryButtons(engine::GameObject* canvas) {
-  engine::RectTransform* group = mapui::Element("SettingsButton", canvas, {420.0f, 90.0f}, {230.0f, 80.0f}, {0.0f, 0.0f});
-  mapui::CaptionButton("Gift", group->gameObject(), "button_pink", "Gift", {190.0f, 80.0f}, {-105.0f, 0.0f}, 34,
-                       nullptr);
-  mapui::CaptionButton("Logout", group->gameObject(), "button_blue", "Sign out", {190.0f, 80.0f}, {105.0f, 0.0f}, 30,
-                       nullptr);
+  engine::RectTransform* group = ui::Element("SettingsButton", canvas, {420.0f, 90.0f}, {230.0f, 80.0f}, {0.0f, 0.0f});
+  ui::CaptionButton("Gift", group->gameObject(), "button_pink", "Gift", {190.0f, 80.0f}, {-105.0f, 0.0f}, 34,
+                    nullptr);
+  ui::CaptionButton("Logout", group->gameObject(), "button_blue", "Sign out", {190.0f, 80.0f}, {105.0f, 0.0f}, 30,
+                    nullptr);
 }
 
 void BuildTitle(engine::GameObject* canvas, MenuController* menu) {
-  engine::Image* sky = mapui::Picture("Background", canvas, MapSprite("map_bg_3"), {0.0f, 0.0f}, {0.0f, 0.0f});
+  engine::Image* sky = ui::Picture("Background", canvas, MapSprite("map_bg_3"), {0.0f, 0.0f}, {0.0f, 0.0f});
   engine::RectTransform::Of(sky->gameObject())->StretchToParent();
   sky->preserveAspect = false;
   sky->raycastTarget = true;
-  mapui::Picture("Logo", canvas, MapSprite("title_logo"), {640.0f, 300.0f}, {0.0f, 260.0f});
-  mapui::Label("Name", canvas, "Vantaro", {520.0f, 170.0f}, {0.0f, 272.0f}, 130, {0.85f, 0.28f, 0.05f, 1.0f});
-  mapui::Label("Tagline", canvas, "Tap. Blast. Smile!", {560.0f, 70.0f}, {0.0f, 60.0f}, 48, kInk);
+  ui::Picture("Logo", canvas, MapSprite("title_logo"), {640.0f, 300.0f}, {0.0f, 260.0f});
+  ui::Label("Name", canvas, "Vantaro", {520.0f, 170.0f}, {0.0f, 272.0f}, 130, {0.85f, 0.28f, 0.05f, 1.0f});
+  ui::Label("Tagline", canvas, "Tap. Blast. Smile!", {560.0f, 70.0f}, {0.0f, 60.0f}, 48, kInk);
   const char* toys[4] = {"booster_moves", "booster_rainbow", "booster_bomb", "booster_column"};
   for (int i = 0; i < 4; ++i) {
-    mapui::Picture("Toy" + std::to_string(i + 1), canvas, MapSprite(toys[i]), {110.0f, 110.0f},
-                   {-225.0f + 150.0f * static_cast<float>(i), -90.0f});
+    ui::Picture("Toy" + std::to_string(i + 1), canvas, MapSprite(toys[i]), {110.0f, 110.0f},
+                {-225.0f + 150.0f * static_cast<float>(i), -90.0f});
   }
   engine::Ref<MenuController> owner(menu);
-  mapui::CaptionButton("PlayButton", canvas, "button_green", "Play", {420.0f, 150.0f}, {0.0f, -300.0f}, 72, [owner] {
+  ui::CaptionButton("PlayButton", canvas, "button_green", "Play", {420.0f, 150.0f}, {0.0f, -300.0f}, 72, [owner] {
     if (owner) owner->PlayButtonClick();
   });
 }

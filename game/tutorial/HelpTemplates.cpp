@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/common/Configuration.h"
+#include "game/player/display/UiBuilding.h"
 #include "game/tutorial/HelpOverlay.h"
 #include "game/tutorial/HelpPopup.h"
 
@@ -20,8 +21,6 @@ namespace {
 using engine::Vec2;
 
 constexpr std::string_view kHelpPrefix = "Prefabs/Play/Help/";
-constexpr const char* kFont = "FredokaOneRegular";
-constexpr engine::Color kInk{0.29f, 0.14f, 0.45f, 1.0f};
 constexpr engine::Color kDim{0.0f, 0.0f, 0.05f, 0.62f};
 // The bubble fits the band between the top bar and the board of the tall levels; its
 // buttons stand at its right end so that they never cover the middle of the board.
@@ -29,34 +28,9 @@ constexpr Vec2 kBubbleSize{680.0f, 190.0f};
 constexpr Vec2 kButtonSize{170.0f, 70.0f};
 constexpr float kButtonColumnWidth = 200.0f;
 
-engine::RectTransform* Element(const std::string& name, engine::GameObject* parent, Vec2 size, Vec2 position) {
-  auto* rect = engine::RectTransform::Of(engine::GameObject::Create(name, parent));
-  rect->sizeDelta = size;
-  rect->anchoredPosition = position;
-  return rect;
-}
-
-engine::Image* Picture(const std::string& name, engine::GameObject* parent, const std::string& sprite, Vec2 size,
-                       Vec2 position) {
-  auto* image = Element(name, parent, size, position)->gameObject()->AddComponent<engine::Image>();
-  image->sprite = sprite.empty() ? std::string() : "sprites/ui/" + sprite + ".svg";
-  image->raycastTarget = false;
-  return image;
-}
-
-engine::Text* Label(engine::GameObject* parent, std::string text, Vec2 size, int fontSize, engine::Color color) {
-  auto* label = Element("Text", parent, size, {0.0f, 0.0f})->gameObject()->AddComponent<engine::Text>();
-  label->text = std::move(text);
-  label->font = kFont;
-  label->fontSize = fontSize;
-  label->color = color;
-  label->alignment = engine::TextAnchor::MiddleCenter;
-  label->resizeTextForBestFit = true;
-  label->resizeTextMinSize = fontSize / 2;
-  label->resizeTextMaxSize = fontSize;
-  label->raycastTarget = false;
-  return label;
-}
+using ui::kInk;
+using ui::Label;
+using ui::UiSprite;
 
 template <typename Down, typename Up>
 void TakePresses(engine::Image* image, Down down, Up up) {
@@ -70,7 +44,8 @@ std::array<engine::Image*, 4> BuildMask(engine::GameObject& root, HelpPopup* pop
   std::array<engine::Image*, 4> panels{};
   const char* names[4] = {"MaskAbove", "MaskBelow", "MaskLeft", "MaskRight"};
   for (int k = 0; k < 4; ++k) {
-    panels[k] = Picture(names[k], &root, "", {0.0f, 0.0f}, {0.0f, 0.0f});
+    panels[k] = ui::Picture(names[k], &root, "", {0.0f, 0.0f}, {0.0f, 0.0f});
+    panels[k]->preserveAspect = false;
     panels[k]->color = kDim;
     TakePresses(panels[k], [popup] { popup->MaskDown(); }, [popup] { popup->MaskUp(); });
   }
@@ -109,33 +84,39 @@ float BubbleHeight(HelpOverlay::BubblePlace place) {
 }
 
 void BuildBubble(engine::GameObject& root, const HelpOverlay& overlay, HelpPopup* popup) {
-  engine::Image* bubble = Picture("Bubble", &root, "panel", kBubbleSize, {0.0f, BubbleHeight(overlay.bubble)});
+  engine::Image* bubble =
+      ui::Picture("Bubble", &root, UiSprite("panel"), kBubbleSize, {0.0f, BubbleHeight(overlay.bubble)});
+  bubble->preserveAspect = false;
   // On a masked overlay the bubble is part of the mask; without a mask it lets presses through.
   if (overlay.mask) TakePresses(bubble, [popup] { popup->MaskDown(); }, [popup] { popup->MaskUp(); });
   const bool buttons = overlay.next || overlay.skip;
   const float textWidth = kBubbleSize.x - 50.0f - (buttons ? kButtonColumnWidth : 0.0f);
-  engine::Text* text = Label(bubble->gameObject(), overlay.text, {textWidth, kBubbleSize.y - 30.0f}, buttons ? 28 : 32, kInk);
-  text->rectTransform()->anchoredPosition = {buttons ? -kButtonColumnWidth * 0.5f : 0.0f, 0.0f};
+  (void)Label("Text", bubble->gameObject(), overlay.text, {textWidth, kBubbleSize.y - 30.0f},
+              {buttons ? -kButtonColumnWidth * 0.5f : 0.0f, 0.0f}, buttons ? 28 : 32, kInk);
   const float buttonX = kBubbleSize.x * 0.5f - kButtonColumnWidth * 0.5f - 10.0f;
   const float buttonGap = overlay.next && overlay.skip ? kButtonSize.y * 0.5f + 6.0f : 0.0f;
   if (overlay.next) {
-    engine::Image* next = Picture("Next", bubble->gameObject(), "button_green", kButtonSize, {buttonX, buttonGap});
+    engine::Image* next =
+        ui::Picture("Next", bubble->gameObject(), UiSprite("button_green"), kButtonSize, {buttonX, buttonGap});
+    next->preserveAspect = false;
     TakePresses(next, [popup] { popup->NextButtonDown(); }, [popup] { popup->NextButtonUp(); });
-    (void)Label(next->gameObject(), "Next", {kButtonSize.x - 30.0f, kButtonSize.y - 16.0f}, 32,
-                engine::Color::White());
+    (void)Label("Text", next->gameObject(), "Next", {kButtonSize.x - 30.0f, kButtonSize.y - 16.0f}, {0.0f, 0.0f}, 32,
+                ui::kWhite);
   }
   if (overlay.skip) {
-    engine::Image* skip = Picture("Skip", bubble->gameObject(), "button_orange", kButtonSize, {buttonX, -buttonGap});
+    engine::Image* skip =
+        ui::Picture("Skip", bubble->gameObject(), UiSprite("button_orange"), kButtonSize, {buttonX, -buttonGap});
+    skip->preserveAspect = false;
     TakePresses(skip, [popup] { popup->SkipButtonDown(); }, [popup] { popup->SkipButtonUp(); });
-    (void)Label(skip->gameObject(), "Skip", {kButtonSize.x - 30.0f, kButtonSize.y - 16.0f}, 32,
-                engine::Color::White());
+    (void)Label("Text", skip->gameObject(), "Skip", {kButtonSize.x - 30.0f, kButtonSize.y - 16.0f}, {0.0f, 0.0f}, 32,
+                ui::kWhite);
   }
 }
 
 void BuildArrow(engine::GameObject& root, const HelpOverlay& overlay, HelpPopup* popup) {
-  engine::GameObject* holder = Element("ArrowHolder", &root, {0.0f, 0.0f}, {0.0f, 0.0f})->gameObject();
-  engine::Image* arrow = Picture("Arrow", holder, ArrowSprite(overlay.pointing), {110.0f, 110.0f}, {0.0f, 0.0f});
-  arrow->preserveAspect = true;
+  engine::GameObject* holder = ui::Element("ArrowHolder", &root, {0.0f, 0.0f}, {0.0f, 0.0f})->gameObject();
+  engine::Image* arrow =
+      ui::Picture("Arrow", holder, UiSprite(ArrowSprite(overlay.pointing)), {110.0f, 110.0f}, {0.0f, 0.0f});
   arrow->transform()->SetLocalRotation(ArrowRotation(overlay.pointing));
   popup->arrow = arrow;
 }

@@ -28,83 +28,19 @@
 #include "game/player/display/UITarget.h"
 #include "game/player/display/UITop.h"
 #include "game/player/display/UIWinPopup.h"
+#include "game/player/display/UiBuilding.h"
 
 namespace game {
 namespace {
 
 using engine::Vec2;
 
-constexpr const char* kFont = "FredokaOneRegular";
-constexpr engine::Color kInk{0.29f, 0.14f, 0.45f, 1.0f};  // deep purple of texts on light panels
-constexpr engine::Color kWhite = engine::Color::White();
-
-std::string Ui(std::string_view name) { return "sprites/ui/" + std::string(name) + ".svg"; }
-
-engine::RectTransform* Element(const std::string& name, engine::GameObject* parent, Vec2 size, Vec2 position,
-                               Vec2 anchor = {0.5f, 0.5f}) {
-  engine::GameObject* object = engine::GameObject::Create(name, parent);
-  auto* rect = engine::RectTransform::Of(object);
-  rect->anchorMin = anchor;
-  rect->anchorMax = anchor;
-  rect->sizeDelta = size;
-  rect->anchoredPosition = position;
-  return rect;
-}
-
-engine::Image* Picture(const std::string& name, engine::GameObject* parent, std::string_view sprite, Vec2 size,
-                       Vec2 position, Vec2 anchor = {0.5f, 0.5f}) {
-  auto* image = Element(name, parent, size, position, anchor)->gameObject()->AddComponent<engine::Image>();
-  image->sprite = sprite.empty() ? std::string() : Ui(sprite);
-  image->preserveAspect = true;
-  image->raycastTarget = false;
-  return image;
-}
-
-engine::Text* Label(const std::string& name, engine::GameObject* parent, std::string text, Vec2 size, Vec2 position,
-                    int fontSize, engine::Color color = kInk, Vec2 anchor = {0.5f, 0.5f}) {
-  auto* label = Element(name, parent, size, position, anchor)->gameObject()->AddComponent<engine::Text>();
-  label->text = std::move(text);
-  label->font = kFont;
-  label->fontSize = fontSize;
-  label->color = color;
-  label->alignment = engine::TextAnchor::MiddleCenter;
-  label->resizeTextForBestFit = true;
-  label->resizeTextMinSize = fontSize / 2;
-  label->resizeTextMaxSize = fontSize;
-  label->raycastTarget = false;
-  return label;
-}
-
-// A pressable picture with a centred caption; the caption is the button's child. Its
-// action follows the press animation.
-engine::Text* ButtonWithLabel(const std::string& name, engine::GameObject* parent, std::string_view sprite,
-                              std::string caption, Vec2 size, Vec2 position, int fontSize,
-                              std::function<void()> onClick) {
-  engine::Image* face = Picture(name, parent, sprite, size, position);
-  face->preserveAspect = false;
-  face->raycastTarget = true;
-  auto* button = face->gameObject()->AddComponent<AnimatedButton>();
-  button->targetGraphic = face;
-  button->onClick().AddListener(std::move(onClick));
-  return Label("Text", face->gameObject(), std::move(caption), {size.x - 40.0f, size.y - 24.0f}, {0.0f, 4.0f},
-               fontSize, kWhite);
-}
-
-// The light panel with its pink title ribbon; returns the panel.
-engine::GameObject* Dialog(engine::GameObject& root, Vec2 size, const std::string& title, engine::Text** titleText) {
-  engine::RectTransform* rect = engine::RectTransform::Of(&root);
-  rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};
-  rect->sizeDelta = size;
-  rect->anchoredPosition = {0.0f, 0.0f};
-  root.AddComponent<Popup>();
-  engine::Image* panel = Picture("Panel", &root, "panel", size, {0.0f, 0.0f});
-  panel->preserveAspect = false;
-  panel->raycastTarget = true;
-  Picture("Ribbon", &root, "ribbon", {520.0f, 130.0f}, {0.0f, size.y * 0.5f});
-  engine::Text* heading = Label("Title", &root, title, {400.0f, 80.0f}, {0.0f, size.y * 0.5f + 6.0f}, 50, kWhite);
-  if (titleText != nullptr) *titleText = heading;
-  return panel->gameObject();
-}
+using ui::Element;
+using ui::kInk;
+using ui::kWhite;
+using ui::Label;
+using ui::Picture;
+using ui::UiSprite;
 
 int Stage() { return StageLoader::instance != nullptr ? StageLoader::instance->Stage : 0; }
 
@@ -116,91 +52,88 @@ SceneTransition* MapTransition(engine::GameObject& root) {
 
 void BuildWinPopup(engine::GameObject& root) {
   auto* win = root.AddComponent<UIWinPopup>();
-  Dialog(root, {600.0f, 760.0f}, "Level", &win->levelText);
+  win->levelText = ui::Dialog(root, {600.0f, 760.0f}, "Level");
   engine::GameObject* stars = Element("Stars", &root, {560.0f, 240.0f}, {0.0f, 175.0f})->gameObject();
   const Vec2 places[3] = {{-170.0f, -15.0f}, {0.0f, 15.0f}, {170.0f, -15.0f}};
   const float sizes[3] = {150.0f, 190.0f, 150.0f};
   engine::Image** gold[3] = {&win->star1, &win->star2, &win->star3};
   for (int i = 0; i < 3; ++i) {
-    Picture("Slot" + std::to_string(i + 1), stars, "star_grey", {sizes[i], sizes[i]}, places[i]);
-    *gold[i] = Picture("Star" + std::to_string(i + 1), stars, "star_gold", {sizes[i], sizes[i]}, places[i]);
+    Picture("Slot" + std::to_string(i + 1), stars, UiSprite("star_grey"), {sizes[i], sizes[i]}, places[i]);
+    *gold[i] =
+        Picture("Star" + std::to_string(i + 1), stars, UiSprite("star_gold"), {sizes[i], sizes[i]}, places[i]);
   }
   Label("Caption", &root, "Level complete!", {480.0f, 60.0f}, {0.0f, 20.0f}, 44);
   win->scoreText = Label("Score", &root, "Score: 0", {480.0f, 60.0f}, {0.0f, -50.0f}, 40);
-  Picture("Coin", &root, "coin", {64.0f, 64.0f}, {-50.0f, -130.0f});
-  win->bonusText = Label("Bonus", &root, "0", {140.0f, 60.0f}, {60.0f, -130.0f}, 44);
-  win->bonusText->alignment = engine::TextAnchor::MiddleLeft;
+  Picture("Coin", &root, UiSprite("coin"), {64.0f, 64.0f}, {-50.0f, -130.0f});
+  win->bonusText =
+      Label("Bonus", &root, "0", {140.0f, 60.0f}, {60.0f, -130.0f}, 44, kInk, engine::TextAnchor::MiddleLeft);
   SceneTransition* toMap = MapTransition(root);
-  win->buttonText = ButtonWithLabel("Continue", &root, "button_green", "Continue", {300.0f, 110.0f},
-                                    {0.0f, -270.0f}, 46, [win, toMap] {
-                                      win->MapAutoPopup();
-                                      toMap->PerformTransition();
-                                    });
+  win->buttonText = ui::CaptionButton("Continue", &root, "button_green", "Continue", {300.0f, 110.0f},
+                                      {0.0f, -270.0f}, 46, [win, toMap] {
+                                        win->MapAutoPopup();
+                                        toMap->PerformTransition();
+                                      })
+                        .caption;
+}
+
+// A wide button whose caption stands left of a coin and the price; returns the price label.
+engine::Text* PricedButton(engine::GameObject& root, const std::string& name, std::string_view sprite,
+                           std::string caption, float y, std::function<void()> onClick) {
+  ui::CaptionedButton priced =
+      ui::CaptionButton(name, &root, sprite, std::move(caption), {420.0f, 110.0f}, {0.0f, y}, 44, std::move(onClick));
+  priced.caption->rectTransform()->anchoredPosition = {-70.0f, 4.0f};
+  engine::GameObject* face = priced.button->gameObject();
+  Picture("Coin", face, UiSprite("coin"), {44.0f, 44.0f}, {96.0f, 4.0f});
+  return Label("Cost", face, "0", {72.0f, 46.0f}, {158.0f, 4.0f}, 34, kWhite, engine::TextAnchor::MiddleLeft);
 }
 
 void BuildLosePopup(engine::GameObject& root) {
   auto* lose = root.AddComponent<UILosePopup>();
-  Dialog(root, {600.0f, 760.0f}, "Out of moves", nullptr);
+  ui::Dialog(root, {600.0f, 760.0f}, "Out of moves");
   lose->toMap = MapTransition(root);
-  engine::Image* walletBack = Picture("Wallet", &root, "target_panel", {240.0f, 76.0f}, {0.0f, 250.0f});
+  engine::Image* walletBack = Picture("Wallet", &root, UiSprite("target_panel"), {240.0f, 76.0f}, {0.0f, 250.0f});
   walletBack->preserveAspect = false;
   engine::GameObject* wallet = walletBack->gameObject();
-  Picture("Coin", wallet, "coin", {56.0f, 56.0f}, {-70.0f, 0.0f});
+  Picture("Coin", wallet, UiSprite("coin"), {56.0f, 56.0f}, {-70.0f, 0.0f});
   lose->coinText = Label("Coins", wallet, "0", {130.0f, 56.0f}, {30.0f, 0.0f}, 40);
   // The way to more coins when the player is short of them for more moves.
   auto* shopOpener = engine::GameObject::Create("Shop Opener", &root)->AddComponent<PopupOpener>();
   shopOpener->popupTemplate = std::string(kShopPopupPlay);
   lose->shopPopup = shopOpener;
-  engine::Image* shop = Picture("ShopButton", wallet, "coin", {60.0f, 60.0f}, {150.0f, 0.0f});
-  shop->sprite = "sprites/map/add.svg";
+  engine::Image* shop = Picture("ShopButton", wallet, "sprites/map/add.svg", {60.0f, 60.0f}, {150.0f, 0.0f});
   shop->raycastTarget = true;
   auto* shopButton = shop->gameObject()->AddComponent<AnimatedButton>();
   shopButton->targetGraphic = shop;
   shopButton->onClick().AddListener([shopOpener] { shopOpener->OpenPopup(); });
   Label("Offer", &root, "Keep playing with 10 more moves?", {500.0f, 60.0f}, {0.0f, 165.0f}, 34);
 
-  ButtonWithLabel("Keep", &root, "button_green", "+10 moves", {420.0f, 110.0f}, {0.0f, 60.0f}, 44,
-                  [lose] { lose->KeepButtonClick(); })
-      ->rectTransform()
-      ->anchoredPosition = {-70.0f, 4.0f};
-  engine::GameObject* keep = root.transform()->Find("Keep")->gameObject();
-  Picture("Coin", keep, "coin", {44.0f, 44.0f}, {96.0f, 4.0f});
-  lose->keepCost = Label("Cost", keep, "0", {72.0f, 46.0f}, {158.0f, 4.0f}, 34, kWhite);
-  lose->keepCost->alignment = engine::TextAnchor::MiddleLeft;
+  lose->keepCost = PricedButton(root, "Keep", "button_green", "+10 moves", 60.0f, [lose] { lose->KeepButtonClick(); });
+  lose->skipCost =
+      PricedButton(root, "Skip", "button_orange", "Skip level", -80.0f, [lose] { lose->SkipButtonClick(); });
 
-  ButtonWithLabel("Skip", &root, "button_orange", "Skip level", {420.0f, 110.0f}, {0.0f, -80.0f}, 44,
-                  [lose] { lose->SkipButtonClick(); })
-      ->rectTransform()
-      ->anchoredPosition = {-70.0f, 4.0f};
-  engine::GameObject* skip = root.transform()->Find("Skip")->gameObject();
-  Picture("Coin", skip, "coin", {44.0f, 44.0f}, {96.0f, 4.0f});
-  lose->skipCost = Label("Cost", skip, "0", {72.0f, 46.0f}, {158.0f, 4.0f}, 34, kWhite);
-  lose->skipCost->alignment = engine::TextAnchor::MiddleLeft;
-
-  ButtonWithLabel("Replay", &root, "button_blue", "Replay", {240.0f, 100.0f}, {-130.0f, -240.0f}, 40,
-                  [lose] { lose->ReplayButtonClick(); });
-  ButtonWithLabel("Exit", &root, "button_pink", "Map", {240.0f, 100.0f}, {130.0f, -240.0f}, 40,
-                  [lose] { lose->ExitButtonClick(); });
+  ui::CaptionButton("Replay", &root, "button_blue", "Replay", {240.0f, 100.0f}, {-130.0f, -240.0f}, 40,
+                    [lose] { lose->ReplayButtonClick(); });
+  ui::CaptionButton("Exit", &root, "button_pink", "Map", {240.0f, 100.0f}, {130.0f, -240.0f}, 40,
+                    [lose] { lose->ExitButtonClick(); });
 }
 
 void BuildSettingsPopup(engine::GameObject& root) {
   auto* settings = root.AddComponent<UISettingsPopup>();
-  Dialog(root, {560.0f, 760.0f}, "Settings", nullptr);
+  ui::Dialog(root, {560.0f, 760.0f}, "Settings");
   settings->toMap = MapTransition(root);
-  ButtonWithLabel("Resume", &root, "button_green", "Resume", {340.0f, 110.0f}, {0.0f, 190.0f}, 46,
-                  [settings] { settings->CloseButtonClick(); });
-  ButtonWithLabel("Replay", &root, "button_blue", "Replay", {340.0f, 110.0f}, {0.0f, 50.0f}, 46,
-                  [settings] { settings->Replay(); });
-  ButtonWithLabel("Map", &root, "button_pink", "Map", {340.0f, 110.0f}, {0.0f, -90.0f}, 46,
-                  [settings] { settings->GoToMap(); });
+  ui::CaptionButton("Resume", &root, "button_green", "Resume", {340.0f, 110.0f}, {0.0f, 190.0f}, 46,
+                    [settings] { settings->CloseButtonClick(); });
+  ui::CaptionButton("Replay", &root, "button_blue", "Replay", {340.0f, 110.0f}, {0.0f, 50.0f}, 46,
+                    [settings] { settings->Replay(); });
+  ui::CaptionButton("Map", &root, "button_pink", "Map", {340.0f, 110.0f}, {0.0f, -90.0f}, 46,
+                    [settings] { settings->GoToMap(); });
   // The two switches keep their stored value and their picture in step themselves.
   (void)SoundButton::Create(root, {-80.0f, -250.0f}, {110.0f, 110.0f});
   (void)MusicButton::Create(root, {80.0f, -250.0f}, {110.0f, 110.0f});
 }
 
 void BuildTargetPopup(engine::GameObject& root) {
-  engine::Text* title = nullptr;
-  Dialog(root, {560.0f, 420.0f}, "Level", &title);
+  engine::Text* title = ui::Dialog(root, {560.0f, 420.0f}, "Level");
   title->text = "Level " + std::to_string(Stage());
   Label("Caption", &root, "Targets", {400.0f, 60.0f}, {0.0f, 90.0f}, 44);
   const StageLoader* level = StageLoader::instance;
@@ -230,7 +163,7 @@ void BuildBanner(engine::GameObject& root, const std::string& text, int fontSize
   rect->sizeDelta = {600.0f, 180.0f};
   auto* popup = root.AddComponent<Popup>();
   popup->backgroundColor = {0.05f, 0.03f, 0.12f, 0.25f};
-  Picture("Ribbon", &root, "ribbon", {600.0f, 160.0f}, {0.0f, 0.0f})->preserveAspect = false;
+  Picture("Ribbon", &root, UiSprite("ribbon"), {600.0f, 160.0f}, {0.0f, 0.0f})->preserveAspect = false;
   Label("Text", &root, text, {460.0f, 100.0f}, {0.0f, 8.0f}, fontSize, kWhite);
 }
 
@@ -255,7 +188,7 @@ void RegisterPopupTemplates() {
     engine::RectTransform* rect = engine::RectTransform::Of(&root);
     rect->sizeDelta = {240.0f, 240.0f};
     auto* image = root.AddComponent<engine::Image>();
-    image->sprite = Ui("loading");
+    image->sprite = UiSprite("loading");
     image->raycastTarget = false;
   });
 }
@@ -276,16 +209,16 @@ void BuildPlayHud() {
   bar->anchorMax = {1.0f, 1.0f};
   bar->pivot = {0.5f, 1.0f};
   engine::Image* band = bar->gameObject()->AddComponent<engine::Image>();
-  band->sprite = Ui("topbar");
+  band->sprite = UiSprite("topbar");
   band->raycastTarget = true;
   engine::GameObject* strip = Element("Strip", bar->gameObject(), {720.0f, 200.0f}, {0.0f, 0.0f})->gameObject();
   auto* top = bar->gameObject()->AddComponent<UITop>();
-  Picture("MovesBadge", strip, "badge", {150.0f, 150.0f}, {-270.0f, 6.0f});
+  Picture("MovesBadge", strip, UiSprite("badge"), {150.0f, 150.0f}, {-270.0f, 6.0f});
   Label("MovesCaption", strip, "Moves", {110.0f, 34.0f}, {-270.0f, 38.0f}, 26);
   top->movesText = Label("Moves", strip, "0", {110.0f, 64.0f}, {-270.0f, -8.0f}, 56);
   top->levelText = Label("Level", strip, "Level", {300.0f, 50.0f}, {0.0f, 56.0f}, 40, kWhite);
-  Picture("BarBack", strip, "bar_back", {380.0f, 44.0f}, {0.0f, 2.0f})->preserveAspect = false;
-  top->progess = Picture("BarFill", strip, "bar_fill", {380.0f, 44.0f}, {0.0f, 2.0f});
+  Picture("BarBack", strip, UiSprite("bar_back"), {380.0f, 44.0f}, {0.0f, 2.0f})->preserveAspect = false;
+  top->progess = Picture("BarFill", strip, UiSprite("bar_fill"), {380.0f, 44.0f}, {0.0f, 2.0f});
   top->progess->preserveAspect = false;
   top->progess->type = engine::Image::Type::Filled;
   top->progess->fillMethod = engine::Image::FillMethod::Horizontal;
@@ -293,7 +226,7 @@ void BuildPlayHud() {
   engine::Image** marks[3] = {&top->progressStar1, &top->progressStar2, &top->progressStar3};
   const float at[3] = {top->progress1, top->progress2, top->progress3};
   for (int i = 0; i < 3; ++i) {
-    *marks[i] = Picture("ProgressStar" + std::to_string(i + 1), strip, "star_grey", {52.0f, 52.0f},
+    *marks[i] = Picture("ProgressStar" + std::to_string(i + 1), strip, UiSprite("star_grey"), {52.0f, 52.0f},
                         {-190.0f + 380.0f * at[i] - (i == 2 ? 14.0f : 0.0f), 4.0f});
   }
   top->scoreText = Label("Score", strip, "0", {300.0f, 46.0f}, {0.0f, -52.0f}, 38, kWhite);
@@ -305,7 +238,7 @@ void BuildPlayHud() {
   settingsOpener->m_canvas = canvasObject;
   auto* settings = strip->AddComponent<UISettings>();
   settings->settingsPopup = settingsOpener;
-  engine::Image* gear = Picture("SettingsButton", strip, "gear", {104.0f, 104.0f}, {278.0f, 6.0f});
+  engine::Image* gear = Picture("SettingsButton", strip, UiSprite("gear"), {104.0f, 104.0f}, {278.0f, 6.0f});
   gear->raycastTarget = true;
   gear->gameObject()->AddComponent<engine::Button>()->onClick.AddListener([settings] { settings->SettingsClick(); });
 
@@ -319,7 +252,7 @@ void BuildPlayHud() {
     panel->anchoredPosition = {40.0f, 0.0f};
   }
   engine::Image* panelBack = panel->gameObject()->AddComponent<engine::Image>();
-  panelBack->sprite = Ui("target_panel");
+  panelBack->sprite = UiSprite("target_panel");
   auto* targets = panel->gameObject()->AddComponent<UITarget>();
   engine::Image** icons[4] = {&targets->target1, &targets->target2, &targets->target3, &targets->target4};
   engine::Text** amounts[4] = {&targets->target1Amount, &targets->target2Amount, &targets->target3Amount,
@@ -332,7 +265,8 @@ void BuildPlayHud() {
     *amounts[i] = Label("Amount" + std::to_string(i + 1), panel->gameObject(), "0", {90.0f, 40.0f}, {x + 30.0f, -40.0f},
                         34);
     (*amounts[i])->alignment = engine::TextAnchor::MiddleRight;
-    *ticks[i] = Picture("Tick" + std::to_string(i + 1), panel->gameObject(), "tick", {46.0f, 46.0f}, {x + 36.0f, -36.0f});
+    *ticks[i] = Picture("Tick" + std::to_string(i + 1), panel->gameObject(), UiSprite("tick"), {46.0f, 46.0f},
+                        {x + 36.0f, -36.0f});
   }
 }
 
