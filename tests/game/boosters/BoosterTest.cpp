@@ -13,6 +13,8 @@
 #include "game/boosters/BoosterKinds.h"
 #include "game/common/FloatingTextManager.h"
 #include "game/player/display/PopupOpener.h"
+#include "game/map/MapTemplates.h"
+#include "game/map/UI_Booster.h"
 #include "game/tutorial/Help.h"
 #include "tests/game/boosters/BoosterBoard.h"
 
@@ -126,6 +128,42 @@ TEST(BoosterBarTest, AClosedDialogWithoutABuyGivesTheBoardBackUnarmed) {
   game.bar().PurchaseDialogClosed(BOOSTER_TYPE::OVEN_BREAKER, false, 0);
   EXPECT_EQ(game.board().state, GAME_STATE::WAITING_USER_SWAP);
   EXPECT_EQ(game.board().booster, BOOSTER_TYPE::NONE);
+}
+
+// The real purchase dialog on the board: a pack bought arms the booster at once, and
+// closing without buying hands the board back unarmed; both leave the board taking touches.
+TEST(BoosterBarTest, ThePurchaseDialogOnTheBoardBuysAndArmsOrClosesEmptyHanded) {
+  RegisterMapTemplates();
+  BoosterBoard game({.player = [](CoreData& data) {
+    data.SaveSingleBreaker(0);
+    data.SaveRowBreaker(0);
+    data.SavePlayerCoin(1000);
+  }});
+  ASSERT_TRUE(game.Press(BOOSTER_TYPE::SINGLE_BREAKER));
+  engine::GameObject* dialog = engine::GameObject::Find("SingleBoosterPopup(Clone)");
+  ASSERT_NE(dialog, nullptr);
+  auto* purchase = dialog->GetComponent<UI_Booster>();
+  ASSERT_NE(purchase, nullptr);
+  const UI_Booster::Offer small = UI_Booster::OfferOf(BOOSTER_TYPE::SINGLE_BREAKER, 1);
+  purchase->BuyButtonClick(1);
+  game.RunFor(0.8);
+  EXPECT_EQ(game.data().GetPlayerCoin(), 1000 - small.price);
+  EXPECT_EQ(game.data().GetSingleBreaker(), small.amount);
+  EXPECT_EQ(game.board().booster, BOOSTER_TYPE::SINGLE_BREAKER);
+  EXPECT_EQ(game.board().state, GAME_STATE::WAITING_USER_SWAP);
+  EXPECT_EQ(game.bar().singleAmount->text, std::to_string(small.amount));
+  EXPECT_TRUE(game.Touch(0, 0).accepted()) << "the bought booster is used at once";
+  game.Settle();
+  EXPECT_EQ(game.data().GetSingleBreaker(), small.amount - 1);
+
+  ASSERT_TRUE(game.Press(BOOSTER_TYPE::ROW_BREAKER));
+  engine::GameObject* rowDialog = engine::GameObject::Find("RowBoosterPopup(Clone)");
+  ASSERT_NE(rowDialog, nullptr);
+  rowDialog->GetComponent<UI_Booster>()->CloseButtonClick();
+  game.RunFor(0.8);
+  EXPECT_EQ(game.board().state, GAME_STATE::WAITING_USER_SWAP);
+  EXPECT_EQ(game.board().booster, BOOSTER_TYPE::NONE);
+  EXPECT_EQ(game.data().GetRowBreaker(), 0);
 }
 
 TEST(BoosterBarTest, OnABoostersLevelTheTutorialLeadsFromTheNewButtonToItsUseAndEnds) {
