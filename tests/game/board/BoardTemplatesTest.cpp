@@ -53,11 +53,21 @@ TEST(BoardTemplatesTest, EveryBoardPathOfTheCatalogueIsATemplateWithItsPictureAn
       EXPECT_NE(object->GetComponent<engine::BoxCollider2D>(), nullptr);
       EXPECT_TRUE(object->GetComponent<engine::SpriteRenderer>()->maskInteraction);
     }
-    if (StartsWith(path, "Prefabs/Play/TileLayer/")) EXPECT_NE(object->GetComponent<Tile>(), nullptr);
-    if (StartsWith(path, "Prefabs/Collectable Items/waffle_")) EXPECT_NE(object->GetComponent<Waffle>(), nullptr);
-    if (path == Configuration::Lock1()) EXPECT_NE(object->GetComponent<Cage>(), nullptr);
-    if (path == Configuration::NodeTemplate()) EXPECT_NE(object->GetComponent<Node>(), nullptr);
-    if (path == Configuration::Mask()) EXPECT_NE(object->GetComponent<engine::SpriteMask>(), nullptr);
+    if (StartsWith(path, "Prefabs/Play/TileLayer/")) {
+      EXPECT_NE(object->GetComponent<Tile>(), nullptr);
+    }
+    if (StartsWith(path, "Prefabs/Collectable Items/waffle_")) {
+      EXPECT_NE(object->GetComponent<Waffle>(), nullptr);
+    }
+    if (path == Configuration::Lock1()) {
+      EXPECT_NE(object->GetComponent<Cage>(), nullptr);
+    }
+    if (path == Configuration::NodeTemplate()) {
+      EXPECT_NE(object->GetComponent<Node>(), nullptr);
+    }
+    if (path == Configuration::Mask()) {
+      EXPECT_NE(object->GetComponent<engine::SpriteMask>(), nullptr);
+    }
     engine::Destroy(object);
   }
   EXPECT_EQ(pieces, 30 + 1 + 1 + 6 + 6 + 6 + 20) << "every piece kind has its template";

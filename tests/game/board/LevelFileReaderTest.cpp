@@ -250,7 +250,9 @@ TEST(LevelFileReaderTest, ValuesBeyondWhatTheBoardHoldsAreRefusedNamingTheKey) {
     const auto error = LevelFileReader::Read(document.dump(), "big.json", level, names);
     ASSERT_TRUE(error) << c.what;
     EXPECT_EQ(error->key, c.key) << c.what << ": " << error->Message();
-    if (std::string(c.key) == "properties.moves") EXPECT_EQ(level.moves, 40) << "a refused value is not stored";
+    if (std::string(c.key) == "properties.moves") {
+      EXPECT_EQ(level.moves, 40) << "a refused value is not stored";
+    }
   }
 }
 

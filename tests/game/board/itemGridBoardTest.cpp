@@ -86,8 +86,12 @@ TEST(itemGridBoardTest, EveryLayerOfTheFileBecomesItsSceneObjects) {
       EXPECT_EQ(piece.transform()->localPosition(), board.NodeLocalPosition(node.i, node.j));
       EXPECT_NE(piece.GetComponent<engine::SpriteRenderer>(), nullptr);
     }
-    if (node.waffle) EXPECT_EQ(node.waffle->gameObject()->name(), "Waffle");
-    if (node.cage) EXPECT_EQ(node.cage->gameObject()->name(), "Lock");
+    if (node.waffle) {
+      EXPECT_EQ(node.waffle->gameObject()->name(), "Waffle");
+    }
+    if (node.cage) {
+      EXPECT_EQ(node.cage->gameObject()->name(), "Lock");
+    }
   }
 }
 

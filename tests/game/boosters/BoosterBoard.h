@@ -25,8 +25,8 @@ namespace game::testing {
 struct BoosterBoardOptions {
   std::string fixture = "pieces";  // under tests/fixtures/levels/boosters/, without ".json"
   int stage = 25;
-  std::function<void(Configuration&)> adjust;
-  std::function<void(CoreData&)> player;
+  std::function<void(Configuration&)> adjust{};
+  std::function<void(CoreData&)> player{};
   // The player has passed this level already, so its tutorial (which masks the board
   // on the booster levels) does not run.
   bool replayed = true;
