@@ -123,6 +123,15 @@ float CanvasUnitsPerWorldUnit(const engine::RectTransform& space) {
   return pixels > 0.0f ? pixels / canvas->scaleFactor() : kCanvasUnitsPerWorldUnit;
 }
 
+// Mask panels meet on whole pixels, so that no row of pixels between two of them is left
+// undimmed or dimmed twice.
+std::optional<engine::PixelRect> WholePixels(std::optional<engine::PixelRect> rect) {
+  if (!rect) return rect;
+  const float left = std::round(rect->x), top = std::round(rect->y);
+  const float right = std::round(rect->x + rect->width), bottom = std::round(rect->y + rect->height);
+  return engine::PixelRect{left, top, right - left, bottom - top};
+}
+
 void Place(engine::RectTransform* rect, float left, float bottom, float right, float top) {
   rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};
   rect->pivot = {0.5f, 0.5f};
@@ -255,7 +264,7 @@ void HelpPopup::Layout() {
   const float left = whole.x, bottom = whole.y, right = whole.x + whole.width, top = whole.y + whole.height;
 
   std::optional<engine::UiRect> hole;
-  if (const auto screen = OpeningOnScreen()) {
+  if (const auto screen = WholePixels(OpeningOnScreen())) {
     engine::Vec2 a, b;
     if (root->ScreenPointToLocal({screen->x, screen->y}, a) &&
         root->ScreenPointToLocal({screen->x + screen->width, screen->y + screen->height}, b)) {
@@ -273,7 +282,66 @@ void HelpPopup::Layout() {
       for (int k = 1; k < 4; ++k) Place(maskPanels_[k]->rectTransform(), 0.0f, 0.0f, 0.0f, 0.0f);
     }
   }
+  if (maskPanels_[0] != nullptr) PlaceFillers(root);
   if (arrow != nullptr) PlaceArrow(hole);
+}
+
+const std::vector<std::pair<int, int>>& HelpPopup::OpeningCells() const {
+  static const std::vector<std::pair<int, int>> none;
+  if (const auto* cells = std::get_if<HelpOverlay::Cells>(&overlay_.opening)) return cells->cells;
+  if (std::holds_alternative<HelpOverlay::Group>(overlay_.opening)) return groupCells_;
+  return none;
+}
+
+void HelpPopup::PlaceFillers(engine::RectTransform* root) {
+  const std::vector<std::pair<int, int>>& open = OpeningCells();
+  std::vector<std::pair<int, int>> covered;
+  if (!open.empty() && itemGrid::instance != nullptr) {
+    int top = open.front().first, bottom = top, left = open.front().second, right = left;
+    for (const auto& [row, column] : open) {
+      top = std::min(top, row);
+      bottom = std::max(bottom, row);
+      left = std::min(left, column);
+      right = std::max(right, column);
+    }
+    for (int row = top; row <= bottom; ++row) {
+      for (int column = left; column <= right; ++column) {
+        const bool own = std::find(open.begin(), open.end(), std::pair{row, column}) != open.end();
+        if (!own && itemGrid::instance->GetNode(row, column) != nullptr) covered.emplace_back(row, column);
+      }
+    }
+  }
+  std::size_t used = 0;
+  for (const auto& cell : covered) {
+    const auto screen = WholePixels(CellsOnScreen({cell}));
+    engine::Vec2 a, b;
+    if (!screen || !root->ScreenPointToLocal({screen->x, screen->y}, a) ||
+        !root->ScreenPointToLocal({screen->x + screen->width, screen->y + screen->height}, b)) {
+      continue;
+    }
+    engine::Image* filler = Filler(used++);
+    filler->gameObject()->SetActive(true);
+    Place(filler->rectTransform(), std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+  }
+  for (std::size_t k = used; k < fillers_.size(); ++k) fillers_[k]->gameObject()->SetActive(false);
+}
+
+engine::Image* HelpPopup::Filler(std::size_t index) {
+  while (fillers_.size() <= index) {
+    const engine::Image* panel = maskPanels_[0];
+    engine::GameObject* object = engine::GameObject::Create("MaskCell", gameObject());
+    // Drawn with the mask, under the arrow and the bubble.
+    object->transform()->SetSiblingIndex(static_cast<int>(maskPanels_.size() + fillers_.size()));
+    auto* image = object->AddComponent<engine::Image>();
+    image->color = panel->color;
+    image->preserveAspect = false;
+    image->raycastTarget = true;
+    auto* press = object->AddComponent<HelpPressArea>();
+    press->onDown = [this] { MaskDown(); };
+    press->onUp = [this] { MaskUp(); };
+    fillers_.push_back(image);
+  }
+  return fillers_[index];
 }
 
 // The arrow's holder sits beside the opening, the arrow's tip towards it; the arrow

@@ -3,6 +3,8 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/Component.h"
@@ -50,6 +52,12 @@ class HelpPopup : public engine::Component {
  private:
   void StartArrowLoop(engine::GameObject* object) const;
   void PlaceArrow(const std::optional<engine::UiRect>& hole);
+  // The opening's cells when it opens over board cells; empty otherwise.
+  [[nodiscard]] const std::vector<std::pair<int, int>>& OpeningCells() const;
+  // Covers the cells inside the opening's rectangle that are not the opening's own, so
+  // that only the cells meant to be touched show and take presses.
+  void PlaceFillers(engine::RectTransform* root);
+  engine::Image* Filler(std::size_t index);
   void HideSelf();
   void Swallow();
   void Release();
@@ -57,6 +65,7 @@ class HelpPopup : public engine::Component {
 
   HelpOverlay overlay_;
   std::array<engine::Image*, 4> maskPanels_{};  // above, below, left and right of the opening
+  std::vector<engine::Image*> fillers_;          // over the other cells inside the opening
   std::vector<std::pair<int, int>> groupCells_;  // the group chosen when the overlay opened
   int movesAtStart_ = -1;                        // the board's moves left when it opened
   bool holding_ = false;                         // a press of this overlay swallows touches

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -201,6 +202,43 @@ TEST(HelpTest, APressOnTheMaskDoesNotReachTheBoardAndAfterTheReleaseTheBoardTake
   EXPECT_FALSE(Configuration::instance->touchIsSwallowed);
   EXPECT_EQ(t.Moves(), moves) << "the press stayed on the mask";
   EXPECT_FALSE(t.level().session().TouchRefusal().has_value()) << "the board takes touches again";
+}
+
+TEST(HelpTest, AGroupOpeningShowsOnlyTheGroupsCellsAndSwallowsPressesOnTheOthersInsideIt) {
+  TutorialLevel t(1);
+  ASSERT_TRUE(t.RunUntilStep(1));
+  HelpPopup* welcome = TutorialLevel::Overlay("Level 1 Step 1");
+  ASSERT_NE(welcome, nullptr);
+  welcome->NextButtonDown();
+  welcome->NextButtonUp();
+  HelpPopup* group = TutorialLevel::Overlay("Level 1 Step 2");
+  ASSERT_NE(group, nullptr);
+  ASSERT_TRUE(t.level().WaitForTouch());
+  t.level().StepFrames(1);
+  const auto& cells = group->groupCells();
+  ASSERT_FALSE(cells.empty());
+  int top = cells.front().first, bottom = top, left = cells.front().second, right = left;
+  for (const auto& [row, column] : cells) {
+    top = std::min(top, row), bottom = std::max(bottom, row);
+    left = std::min(left, column), right = std::max(right, column);
+  }
+  std::optional<std::pair<int, int>> inside;
+  for (int row = top; row <= bottom && !inside; ++row) {
+    for (int column = left; column <= right && !inside; ++column) {
+      if (std::find(cells.begin(), cells.end(), std::pair{row, column}) == cells.end()) inside = {row, column};
+    }
+  }
+  ASSERT_TRUE(inside.has_value()) << "this seed's first group is not a rectangle";
+  const auto point = t.level().session().CellScreenPoint(inside->first, inside->second);
+  ASSERT_TRUE(point.has_value());
+  const int moves = t.Moves();
+  engine::Input::InjectPointer({engine::PointerPhase::Press, point->x, point->y, 0});
+  t.level().StepFrames(1);
+  EXPECT_TRUE(Configuration::instance->touchIsSwallowed) << "the cell beside the group is masked";
+  engine::Input::InjectPointer({engine::PointerPhase::Release, point->x, point->y, 0});
+  t.level().RunFor(1.0);
+  EXPECT_EQ(t.Moves(), moves);
+  EXPECT_EQ(t.Shown(), Names{"Level 1 Step 2"});
 }
 
 TEST(HelpTest, LevelsWithoutATutorialOrAlreadyCompletedShowNothingAndRunHints) {
