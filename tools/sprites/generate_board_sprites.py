@@ -11,17 +11,9 @@ import math
 import os
 import sys
 
+import piece_art
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources", "sprites", "board")
-
-COLOURS = [
-    ("blue", "#2f7bf5", "#1d4fae", "#9cc4ff"),
-    ("green", "#35c24a", "#1f7f2e", "#a6f0b0"),
-    ("orange", "#ff9226", "#c05f06", "#ffd09c"),
-    ("purple", "#a151e8", "#6a2aa6", "#dcb6ff"),
-    ("red", "#f03c3c", "#a51d1d", "#ffadad"),
-    ("yellow", "#ffd21f", "#c79a00", "#fff1a6"),
-]
-
 
 # Digits drawn as rounded strokes on a 6 x 10 grid, so the pictures need no font (and
 # look the same on every machine).
@@ -71,85 +63,6 @@ def write(relative, text):
         f.write(text)
 
 
-def box(fill, dark, light, mark=""):
-    return svg(96, 96, f'''<rect x="6" y="8" width="84" height="84" rx="18" fill="{dark}"/>
-<rect x="6" y="4" width="84" height="82" rx="18" fill="{fill}"/>
-<rect x="16" y="11" width="64" height="20" rx="10" fill="{light}" opacity="0.55"/>
-{mark}''')
-
-
-def column_mark(dark):
-    return ''.join(f'<rect x="{x}" y="14" width="9" height="68" rx="4" fill="#ffffff" stroke="{dark}" stroke-width="2"/>'
-                   for x in (27, 43.5, 60))
-
-
-def row_mark(dark):
-    return ''.join(f'<rect x="14" y="{y}" width="68" height="9" rx="4" fill="#ffffff" stroke="{dark}" stroke-width="2"/>'
-                   for y in (25, 41.5, 58))
-
-
-def bomb_mark(dark):
-    return (f'<circle cx="48" cy="52" r="24" fill="#2b2b36" stroke="#ffffff" stroke-width="3"/>'
-            f'<rect x="42" y="22" width="12" height="9" rx="2" fill="#55556a"/>'
-            f'<path d="M48 22 q6 -10 14 -8" stroke="#ffffff" stroke-width="3" fill="none"/>'
-            f'<circle cx="63" cy="14" r="5" fill="#ffe14d"/>'
-            f'<circle cx="40" cy="45" r="6" fill="#ffffff" opacity="0.5"/>')
-
-
-def cross_mark(dark):
-    return (f'<path d="M22 22 L74 74 M74 22 L22 74" stroke="#ffffff" stroke-width="13" stroke-linecap="round"/>'
-            f'<path d="M22 22 L74 74 M74 22 L22 74" stroke="{dark}" stroke-width="5" stroke-linecap="round"/>')
-
-
-def rocket(fill, dark, light):
-    return svg(96, 96, f'''<path d="M48 6 C66 22 68 48 62 70 L34 70 C28 48 30 22 48 6 Z" fill="{fill}" stroke="{dark}" stroke-width="3"/>
-<circle cx="48" cy="36" r="9" fill="{light}" stroke="#ffffff" stroke-width="3"/>
-<path d="M34 58 L20 78 L34 72 Z M62 58 L76 78 L62 72 Z" fill="{dark}"/>
-<path d="M38 72 L48 92 L58 72 Z" fill="#ffb020"/>
-<path d="M43 72 L48 84 L53 72 Z" fill="#fff08a"/>''')
-
-
-def rock_candy(fill, dark, light):
-    facets = (f'<polygon points="48,6 84,26 84,70 48,90 12,70 12,26" fill="{fill}" stroke="{dark}" stroke-width="4"/>'
-              f'<polygon points="48,6 84,26 48,44 12,26" fill="{light}" opacity="0.7"/>'
-              f'<polygon points="48,44 84,26 84,70 48,90" fill="{dark}" opacity="0.35"/>'
-              f'<path d="M48 44 L48 90" stroke="#ffffff" stroke-width="2" opacity="0.6"/>'
-              f'<circle cx="30" cy="28" r="4" fill="#ffffff"/>')
-    return svg(96, 96, facets)
-
-
-def toy_mine(layers):
-    pips = []
-    for k in range(layers):
-        angle = -math.pi / 2 + 2 * math.pi * k / layers
-        pips.append(f'<circle cx="{48 + 30 * math.cos(angle):.1f}" cy="{50 + 30 * math.sin(angle):.1f}" r="6" fill="#ffcf3a" stroke="#7a5200" stroke-width="2"/>')
-    spikes = ''.join(
-        f'<rect x="44" y="2" width="8" height="18" rx="3" fill="#5b5b70" transform="rotate({a} 48 50)"/>'
-        for a in range(0, 360, 45))
-    return svg(96, 96, f'''{spikes}
-<circle cx="48" cy="50" r="36" fill="#3b3b4f" stroke="#1c1c28" stroke-width="3"/>
-<circle cx="36" cy="36" r="8" fill="#ffffff" opacity="0.25"/>
-{''.join(pips)}
-{digits(str(layers), 48, 50, 24, "#ffffff", "#1c1c28")}''')
-
-
-def breakable():
-    return svg(96, 96, '''<rect x="6" y="8" width="84" height="84" rx="14" fill="#b98b5a"/>
-<rect x="6" y="4" width="84" height="82" rx="14" fill="#e8c49a"/>
-<path d="M10 34 H86 M10 60 H86 M36 6 V34 M62 34 V60 M30 60 V86 M70 60 V86" stroke="#a7764a" stroke-width="4"/>
-<path d="M50 12 L58 26 L52 30" stroke="#6e4a26" stroke-width="3" fill="none"/>''')
-
-
-def colour_cone():
-    stripes = ''.join(
-        f'<path d="M48 88 L{22 + 9 * k} 26 L{31 + 9 * k} 26 Z" fill="{c[1]}"/>'
-        for k, c in enumerate(COLOURS))
-    return svg(96, 96, f'''<path d="M48 90 L20 26 L76 26 Z" fill="#ffffff" stroke="#5a3a7a" stroke-width="4" stroke-linejoin="round"/>
-{stripes}
-<circle cx="48" cy="20" r="16" fill="#ff6fb0" stroke="#ffffff" stroke-width="3"/>
-<circle cx="42" cy="15" r="5" fill="#ffffff" opacity="0.7"/>''')
-
-
 TOY_SHAPES = ["ball", "star", "heart", "diamond", "duck"]
 TOY_PALETTE = [("#ff5a5a", "#a51d1d"), ("#3aa0ff", "#1d4fae"), ("#44d16a", "#1f7f2e"), ("#ffc21f", "#a77a00")]
 
@@ -189,30 +102,9 @@ def tile(fill, edge):
                        f'<rect x="1" y="1" width="94" height="94" fill="none" stroke="{edge}" stroke-width="2" opacity="0.4"/>')
 
 
-def waffle(layers):
-    tones = {1: ("#f2c27a", "#c98f3e"), 2: ("#d99a4a", "#9c6420"), 3: ("#b06e2a", "#6e3f0e")}
-    fill, dark = tones[layers]
-    grid = ''.join(f'<path d="M{x} 6 V90" stroke="{dark}" stroke-width="5"/>' for x in (30, 48, 66))
-    grid += ''.join(f'<path d="M6 {y} H90" stroke="{dark}" stroke-width="5"/>' for y in (30, 48, 66))
-    dots = ''.join(f'<circle cx="{14 + 10 * k}" cy="86" r="3.5" fill="#ffffff"/>' for k in range(layers))
-    return svg(96, 96, f'<rect x="4" y="4" width="88" height="88" rx="10" fill="{fill}" stroke="{dark}" stroke-width="4"/>{grid}{dots}')
-
-
-def lock():
-    return svg(96, 96, '''<rect x="2" y="2" width="92" height="92" rx="12" fill="none" stroke="#8a93a6" stroke-width="5"/>
-<path d="M2 34 H94 M2 62 H94 M34 2 V94 M62 2 V94" stroke="#8a93a6" stroke-width="4" opacity="0.8"/>
-<path d="M36 44 V34 C36 20 60 20 60 34 V44" stroke="#5d6475" stroke-width="7" fill="none"/>
-<rect x="28" y="42" width="40" height="32" rx="6" fill="#ffc21f" stroke="#8a6400" stroke-width="3"/>
-<circle cx="48" cy="56" r="5" fill="#5b3d00"/><rect x="46" y="58" width="4" height="9" fill="#5b3d00"/>''')
-
-
 def toy_box():
     return svg(96, 40, '''<path d="M6 4 H90 L80 36 H16 Z" fill="#7b4bd6" stroke="#3d1f80" stroke-width="3"/>
 <path d="M32 14 L48 30 L64 14" stroke="#ffffff" stroke-width="6" fill="none" stroke-linecap="round" stroke-linejoin="round"/>''')
-
-
-def generic(mark):
-    return box("#d8d8e4", "#8f8fa6", "#ffffff", mark)
 
 
 # Border strips: the middle and last parts of the name say how each end meets the
@@ -263,32 +155,12 @@ BORDER_PARTS = {
 
 
 def main():
-    for name, fill, dark, light in COLOURS:
-        write(f"items/{name}_box.svg", box(fill, dark, light))
-        write(f"items/{name}_column.svg", box(fill, dark, light, column_mark(dark)))
-        write(f"items/{name}_row.svg", box(fill, dark, light, row_mark(dark)))
-        write(f"items/{name}_bomb.svg", box(fill, dark, light, bomb_mark(dark)))
-        write(f"items/{name}_cross.svg", box(fill, dark, light, cross_mark(dark)))
-    for c, (name, fill, dark, light) in enumerate(COLOURS, start=1):
-        write(f"blockers/rocket_{c}.svg", rocket(fill, dark, light))
-        write(f"blockers/rock_candy_{c}.svg", rock_candy(fill, dark, light))
-    write("items/colorcone.svg", colour_cone())
-    write("blockers/breakable.svg", breakable())
-    for n in range(1, 7):
-        write(f"blockers/toymine_{n}.svg", toy_mine(n))
+    piece_art.write_all(write, svg, digits)
     for k in range(1, 21):
         write(f"toys/toy_{k}.svg", toy(k))
     write("toys/toy_box.svg", toy_box())
-    write("generic/rocket.svg", rocket("#d8d8e4", "#8f8fa6", "#ffffff"))
-    write("generic/rock_candy.svg", rock_candy("#d8d8e4", "#8f8fa6", "#ffffff"))
-    write("generic/column_row.svg", generic(column_mark("#8f8fa6") + row_mark("#8f8fa6")))
-    write("generic/bomb.svg", generic(bomb_mark("#8f8fa6")))
-    write("generic/cross.svg", generic(cross_mark("#8f8fa6")))
     write("tiles/light.svg", tile("#b9a8e6", "#ffffff"))
     write("tiles/dark.svg", tile("#9d89d6", "#ffffff"))
-    for n in (1, 2, 3):
-        write(f"waffles/waffle_{n}.svg", waffle(n))
-    write("lock.svg", lock())
     for side, parts in BORDER_PARTS.items():
         for middle, start in parts[:3]:
             for last, end in parts[3:]:
