@@ -148,16 +148,16 @@ def bomb(colour):
 
 def rocket(colour):
     """A glossy rocket; its round window shows the colour's symbol."""
-    hull = "M48 4 C68 20 70 46 63 70 L33 70 C26 46 28 20 48 4 Z"
-    window = f'<circle cx="48" cy="38" r="17" fill="#ffffff" stroke="{OUTLINE}" stroke-width="3"/>'
+    hull = "M48 3 C71 19 73 46 65 70 L31 70 C23 46 25 19 48 3 Z"
+    window = f'<circle cx="48" cy="41" r="20" fill="#ffffff" stroke="{OUTLINE}" stroke-width="3"/>'
     if colour.symbol:
-        window += symbol(colour.symbol, 48, 38, 24, colour.fill, colour.dark, 2.4)
+        window += symbol(colour.symbol, 48, 41, 30, colour.fill, colour.dark, 2.4)
     return (shading(colour)
             + f'<path d="M33 56 L16 80 L34 74 Z M63 56 L80 80 L62 74 Z" fill="{colour.dark}" stroke="{OUTLINE}" stroke-width="3" stroke-linejoin="round"/>'
             + f'<path d="M37 70 L48 94 L59 70 Z" fill="#ffb020" stroke="{OUTLINE}" stroke-width="2.5" stroke-linejoin="round"/>'
             + '<path d="M42 71 L48 85 L54 71 Z" fill="#fff08a"/>'
             + f'<path d="{hull}" fill="url(#body)" stroke="{OUTLINE}" stroke-width="3.5" stroke-linejoin="round"/>'
-            + '<path d="M40 16 C36 26 35 40 36 52" stroke="#ffffff" stroke-width="4" fill="none" opacity="0.55" stroke-linecap="round"/>'
+            + '<path d="M38 14 C34 22 32 30 31 38" stroke="#ffffff" stroke-width="4" fill="none" opacity="0.55" stroke-linecap="round"/>'
             + window)
 
 
