@@ -245,17 +245,19 @@ def waffle(layers):
 
 
 def lock():
-    """Cage bars over the piece with a closed padlock."""
+    """Cage bars over the piece with a closed padlock in the lower right corner, which
+    leaves the caged piece's symbol in sight."""
     bars = "M2 33 H94 M2 63 H94 M33 2 V94 M63 2 V94"
+    shackle = "M63 66 V59 C63 48 81 48 81 59 V66"
     return (f'<rect x="3" y="3" width="90" height="90" rx="12" fill="none" stroke="{OUTLINE}" stroke-width="7"/>'
             + '<rect x="3" y="3" width="90" height="90" rx="12" fill="none" stroke="#c9d0de" stroke-width="3.5"/>'
-            + f'<path d="{bars}" stroke="{OUTLINE}" stroke-width="7.5"/>'
-            + f'<path d="{bars}" stroke="#c9d0de" stroke-width="4"/>'
-            + f'<path d="M37 46 V36 C37 22 59 22 59 36 V46" stroke="{OUTLINE}" stroke-width="11" fill="none"/>'
-            + '<path d="M37 46 V36 C37 22 59 22 59 36 V46" stroke="#9aa3b8" stroke-width="5.5" fill="none"/>'
-            + f'<rect x="27" y="43" width="42" height="33" rx="7" fill="#ffc21f" stroke="{OUTLINE}" stroke-width="3.5"/>'
-            + '<rect x="31" y="46" width="34" height="7" rx="3.5" fill="#ffffff" opacity="0.5"/>'
-            + f'<circle cx="48" cy="58" r="5" fill="{OUTLINE}"/><rect x="46" y="60" width="4" height="10" rx="2" fill="{OUTLINE}"/>')
+            + f'<path d="{bars}" stroke="{OUTLINE}" stroke-width="7"/>'
+            + f'<path d="{bars}" stroke="#c9d0de" stroke-width="3.5"/>'
+            + f'<path d="{shackle}" stroke="{OUTLINE}" stroke-width="9.5" fill="none"/>'
+            + f'<path d="{shackle}" stroke="#9aa3b8" stroke-width="4.5" fill="none"/>'
+            + f'<rect x="55" y="63" width="34" height="28" rx="6" fill="#ffc21f" stroke="{OUTLINE}" stroke-width="3.5"/>'
+            + '<rect x="59" y="66" width="26" height="6" rx="3" fill="#ffffff" opacity="0.5"/>'
+            + f'<circle cx="72" cy="76" r="4.5" fill="{OUTLINE}"/><rect x="70" y="77" width="4" height="9" rx="2" fill="{OUTLINE}"/>')
 
 
 def write_all(write, svg, digits):
