@@ -229,19 +229,20 @@ def breakable():
 WAFFLE_TONES = {1: ("#f6d9a4", "#c9914a"), 2: ("#d99a4a", "#8f5518"), 3: ("#9a5a22", "#4e2808")}
 
 
+WAFFLE_STUDS = ((8.5, 8.5), (87.5, 8.5), (87.5, 87.5))
+
+
 def waffle(layers):
-    """A waffle floor under a piece. Its tone darkens with the layers left, and its rim
-    shows one ridge per layer, so the count also reads around a piece standing on it."""
+    """A waffle floor under a piece. Its tone darkens with the layers left, and it has
+    one stud per layer in its corners (clockwise from the top left), where a piece's
+    rounded corner leaves the floor in sight."""
     fill, dark = WAFFLE_TONES[layers]
     grid = "".join(f'<path d="M{x} 4 V92 M4 {x} H92" stroke="{dark}" stroke-width="5"/>' for x in (27, 48, 69))
-    ridges = "".join(
-        f'<rect x="{3 + 2.8 * k:.1f}" y="{3 + 2.8 * k:.1f}" width="{90 - 5.6 * k:.1f}" height="{90 - 5.6 * k:.1f}" '
-        f'rx="{10 - k}" fill="none" stroke="{dark if k % 2 == 0 else "#ffffff"}" stroke-width="1.6" opacity="0.95"/>'
-        for k in range(2 * layers - 1))
-    dots = "".join(f'<circle cx="{48 + 14 * (k - (layers - 1) / 2):.1f}" cy="48" r="5" fill="#ffffff" '
-                   f'stroke="{OUTLINE}" stroke-width="2"/>' for k in range(layers))
+    rim = f'<rect x="5.5" y="5.5" width="85" height="85" rx="9" fill="none" stroke="{dark}" stroke-width="3"/>'
+    studs = "".join(f'<circle cx="{x}" cy="{y}" r="5" fill="#ffffff" stroke="{OUTLINE}" stroke-width="2"/>'
+                    for x, y in WAFFLE_STUDS[:layers])
     return (f'<rect x="2" y="2" width="92" height="92" rx="11" fill="{fill}" stroke="{OUTLINE}" stroke-width="2.5"/>'
-            + grid + ridges + dots)
+            + grid + rim + studs)
 
 
 def lock():
