@@ -134,7 +134,7 @@ void BuildSettingsPopup(engine::GameObject& root) {
 
 void BuildTargetPopup(engine::GameObject& root) {
   engine::Text* title = ui::Dialog(root, {560.0f, 420.0f}, "Level");
-  title->text = "Level " + std::to_string(Stage());
+  title->text = ui::LevelTitle(Stage());
   Label("Caption", &root, "Targets", {400.0f, 60.0f}, {0.0f, 90.0f}, 44);
   const StageLoader* level = StageLoader::instance;
   if (level == nullptr) return;
@@ -252,7 +252,7 @@ void BuildPlayHud() {
     panel->anchoredPosition = {40.0f, 0.0f};
   }
   engine::Image* panelBack = panel->gameObject()->AddComponent<engine::Image>();
-  panelBack->sprite = UiSprite("target_panel");
+  panelBack->sprite = UiSprite("target_panel_4");
   auto* targets = panel->gameObject()->AddComponent<UITarget>();
   engine::Image** icons[4] = {&targets->target1, &targets->target2, &targets->target3, &targets->target4};
   engine::Text** amounts[4] = {&targets->target1Amount, &targets->target2Amount, &targets->target3Amount,
@@ -260,13 +260,14 @@ void BuildPlayHud() {
   engine::Image** ticks[4] = {&targets->target1Tick, &targets->target2Tick, &targets->target3Tick,
                               &targets->target4Tick};
   for (int i = 0; i < 4; ++i) {
-    const float x = -180.0f + 120.0f * static_cast<float>(i);
-    *icons[i] = Picture("Target" + std::to_string(i + 1), panel->gameObject(), "", {76.0f, 76.0f}, {x, 12.0f});
-    *amounts[i] = Label("Amount" + std::to_string(i + 1), panel->gameObject(), "0", {90.0f, 40.0f}, {x + 30.0f, -40.0f},
-                        34);
-    (*amounts[i])->alignment = engine::TextAnchor::MiddleRight;
-    *ticks[i] = Picture("Tick" + std::to_string(i + 1), panel->gameObject(), UiSprite("tick"), {46.0f, 46.0f},
-                        {x + 36.0f, -36.0f});
+    const float x = -180.0f + UITarget::kSlotSpacing * static_cast<float>(i);
+    targets->panelSprites[static_cast<std::size_t>(i)] = UiSprite("target_panel_" + std::to_string(i + 1));
+    // The icon in the upper part, its amount (or, once met, the tick) centred under it.
+    *icons[i] = Picture("Target" + std::to_string(i + 1), panel->gameObject(), "", {68.0f, 68.0f}, {x, 20.0f});
+    *amounts[i] =
+        Label("Amount" + std::to_string(i + 1), panel->gameObject(), "0", {110.0f, 40.0f}, {x, -36.0f}, 34);
+    *ticks[i] = Picture("Tick" + std::to_string(i + 1), panel->gameObject(), UiSprite("tick"), {44.0f, 44.0f},
+                        {x, -36.0f});
   }
 }
 

@@ -1,5 +1,6 @@
 #include "game/player/display/UiBuilding.h"
 
+#include <string>
 #include <utility>
 
 #include "engine/scene/GameObject.h"
@@ -30,6 +31,8 @@ void ApplyFit(engine::Text& label, TextFit fit) {
 }
 
 }  // namespace
+
+std::string LevelTitle(int stage) { return stage > 0 ? "Level " + std::to_string(stage) : "Level"; }
 
 std::string UiSprite(std::string_view name) { return "sprites/ui/" + std::string(name) + ".svg"; }
 

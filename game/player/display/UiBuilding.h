@@ -25,6 +25,10 @@ namespace ui {
 inline constexpr engine::Color kInk{0.29f, 0.14f, 0.45f, 1.0f};  // deep purple on light panels
 inline constexpr engine::Color kWhite = engine::Color::White();
 
+// The heading of a level's screens: "Level 12". A level played from a file outside the
+// game's series has no number (stage 0 or less) and reads "Level" alone.
+[[nodiscard]] std::string LevelTitle(int stage);
+
 // "sprites/ui/NAME.svg": the interface sprites shared by every screen.
 [[nodiscard]] std::string UiSprite(std::string_view name);
 
