@@ -76,15 +76,20 @@ void BuildWinPopup(engine::GameObject& root) {
                         .caption;
 }
 
-// A wide button whose caption stands left of a coin and the price; returns the price label.
+// A wide button: its caption on the left half, and on the right a price tag (a coin and
+// the price, at the caption's size) clear of the button's rounded end. Returns the price label.
 engine::Text* PricedButton(engine::GameObject& root, const std::string& name, std::string_view sprite,
                            std::string caption, float y, std::function<void()> onClick) {
   ui::CaptionedButton priced =
-      ui::CaptionButton(name, &root, sprite, std::move(caption), {420.0f, 110.0f}, {0.0f, y}, 44, std::move(onClick));
-  priced.caption->rectTransform()->anchoredPosition = {-70.0f, 4.0f};
+      ui::CaptionButton(name, &root, sprite, std::move(caption), {460.0f, 120.0f}, {0.0f, y}, 42, std::move(onClick));
+  engine::RectTransform* captionBox = priced.caption->rectTransform();
+  captionBox->sizeDelta = {230.0f, 80.0f};
+  captionBox->anchoredPosition = {-90.0f, 4.0f};
   engine::GameObject* face = priced.button->gameObject();
-  Picture("Coin", face, UiSprite("coin"), {44.0f, 44.0f}, {96.0f, 4.0f});
-  return Label("Cost", face, "0", {72.0f, 46.0f}, {158.0f, 4.0f}, 34, kWhite, engine::TextAnchor::MiddleLeft);
+  engine::Image* tag = Picture("PriceTag", face, UiSprite("price_tag"), {160.0f, 76.0f}, {110.0f, 4.0f});
+  tag->preserveAspect = false;
+  Picture("Coin", tag->gameObject(), UiSprite("coin"), {50.0f, 50.0f}, {-46.0f, 0.0f});
+  return Label("Cost", tag->gameObject(), "0", {84.0f, 56.0f}, {22.0f, 2.0f}, 42, kWhite);
 }
 
 void BuildLosePopup(engine::GameObject& root) {
@@ -107,9 +112,9 @@ void BuildLosePopup(engine::GameObject& root) {
   shopButton->onClick().AddListener([shopOpener] { shopOpener->OpenPopup(); });
   Label("Offer", &root, "Keep playing with 10 more moves?", {500.0f, 60.0f}, {0.0f, 165.0f}, 34);
 
-  lose->keepCost = PricedButton(root, "Keep", "button_green", "+10 moves", 60.0f, [lose] { lose->KeepButtonClick(); });
+  lose->keepCost = PricedButton(root, "Keep", "button_green", "+10 moves", 55.0f, [lose] { lose->KeepButtonClick(); });
   lose->skipCost =
-      PricedButton(root, "Skip", "button_orange", "Skip level", -80.0f, [lose] { lose->SkipButtonClick(); });
+      PricedButton(root, "Skip", "button_orange", "Skip level", -85.0f, [lose] { lose->SkipButtonClick(); });
 
   ui::CaptionButton("Replay", &root, "button_blue", "Replay", {240.0f, 100.0f}, {-130.0f, -240.0f}, 40,
                     [lose] { lose->ReplayButtonClick(); });

@@ -60,6 +60,10 @@ CaptionedButton CaptionButton(const std::string& name, engine::GameObject* paren
 // The light dialog panel with its ribbon title, centred on `root` (which gets a Popup);
 // returns the title label.
 engine::Text* Dialog(engine::GameObject& root, engine::Vec2 size, const std::string& title);
+// The face of every dialog: the panel "Panel" of `size` centred on `parent`, the ribbon
+// "Ribbon" across its top edge and the title "Title" on it; returns the title label. For
+// dialogs that manage their own opening and closing (Dialog adds the Popup).
+engine::Text* DialogFace(engine::GameObject& parent, engine::Vec2 size, const std::string& title);
 
 }  // namespace ui
 }  // namespace game
