@@ -20,6 +20,8 @@
 #include "engine/input/InputFeed.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/resources/Resources.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Preferences.h"
@@ -31,6 +33,7 @@
 #include "game/board/PlayScene.h"
 #include "game/common/Configuration.h"
 #include "game/level/LevelScene.h"
+#include "game/player/display/PopupOpener.h"
 #include "game/player/display/PopupTemplates.h"
 #include "game/player/display/UISettingsPopup.h"
 
@@ -78,6 +81,20 @@ void ReportScreenshot(const CommandLine& command, std::string_view what, std::os
   }
 }
 
+// Opens --popup's template on the scene's canvas; false (with the message) when there is
+// no such template.
+bool OpenScreenshotPopup(const CommandLine& command, std::ostream& err) {
+  if (!command.popup) return true;
+  if (!engine::Resources::HasTemplate(*command.popup)) {
+    err << "vantaro screenshot: --popup: no template '" << *command.popup << "'\n";
+    return false;
+  }
+  auto* opener = engine::GameObject::Create("Screenshot Popup Opener")->AddComponent<game::PopupOpener>();
+  opener->popupTemplate = *command.popup;
+  (void)opener->OpenPopup();
+  return true;
+}
+
 // A level's board in the "Play" scene, built by a play session on the simulated clock.
 int TakeLevelScreenshot(const CommandLine& command, std::ostream& out, std::ostream& err) {
   std::vector<PlayAction> actions;
@@ -106,6 +123,7 @@ int TakeLevelScreenshot(const CommandLine& command, std::ostream& out, std::ostr
     level.RunFor(kBoardSettleSeconds);
     // With actions the moment pictured is after they have played out and the board settled.
     if (!actions.empty()) (void)RunActions(level, actions);
+    if (!OpenScreenshotPopup(command, err)) return kExitUsage;
     level.StepFrames(command.frames);
     device->SavePng(*command.out);
     level.engine().SetRenderer(nullptr);
@@ -249,6 +267,7 @@ int TakeScreenshot(const CommandLine& command, std::ostream& out, std::ostream& 
     (void)engine::SceneManager::LoadScene(scene);
     // The load happens at the end of this frame; the counted frames run the scene.
     engine.StepFrame();
+    if (!OpenScreenshotPopup(command, err)) return kExitUsage;
     engine.SetRenderer(&renderer);
     engine.StepFrames(command.frames);
     if (command.frames == 0) renderer.DrawFrame();

@@ -92,6 +92,7 @@ class Parser {
     if (arg == "--actions") return TextInto(result_.actions);
     if (arg == "--scene") return TextInto(result_.scene);
     if (arg == "--out") return TextInto(result_.out);
+    if (arg == "--popup") return TextInto(result_.popup);
     if (arg == "--frames") return [this](const std::string& text) { return SetFrames(text); };
     if (arg == "--size") return [this](const std::string& text) { return SetSize(text); };
     if (arg == "--set") return [this](const std::string& text) { return AddOverride(text); };
@@ -146,7 +147,7 @@ std::string UsageText() {
          "       vantaro play (--level N | --level-file PATH) [--stage N] [--seed N] [--data-dir DIR]\n"
          "                    [--actions \"R,C single oven R,C ...\"] [--start-boosters five,rainbow,bomb]\n"
          "                    [--grant KEY=COUNT]... [--set NAME=VALUE]... [--json]\n"
-         "       vantaro screenshot [--scene NAME] [--frames N] [--size WxH] --out FILE.png\n"
+         "       vantaro screenshot [--scene NAME] [--frames N] [--size WxH] [--popup TEMPLATE] --out FILE.png\n"
          "                    [the options of play]\n"
          "       vantaro help | version\n";
 }

@@ -34,6 +34,9 @@ struct CommandLine {
   int width = 720;
   int height = 1280;
   std::optional<std::string> out;
+  // A popup template ("Prefabs/Play/Popups/WinPopup") opened on the scene's canvas
+  // before the counted frames.
+  std::optional<std::string> popup;
 
   // Run only.
   bool fullscreen = false;

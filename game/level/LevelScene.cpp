@@ -9,6 +9,7 @@
 #include "game/board/StageLoader.h"
 #include "game/boosters/BoosterBar.h"
 #include "game/boosters/StartBoosterCounts.h"
+#include "game/player/display/LevelBackdrop.h"
 #include "game/player/display/LevelPopups.h"
 #include "game/player/display/PopupTemplates.h"
 #include "game/player/save/LevelResultSaver.h"
@@ -43,6 +44,8 @@ void BuildLevelScene() {
   listeners->AddComponent<LevelPopups>();
   listeners->AddComponent<StartBoosterCounts>();
   BuildBoardScene();
+  // The level's picture behind the board, chosen by its band of levels.
+  BuildLevelBackground();
   // Routes presses to the screens (popup buttons, the settings button) before the board.
   engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
   // The top bar, the target panel (whose icons the collected pieces fly to) and the

@@ -217,7 +217,7 @@ void BuildBoosterPopup(engine::GameObject& root, BOOSTER_TYPE type) {
 
 engine::GameObject* Package(engine::GameObject* parent, int product, Vec2 size, Vec2 position,
                             engine::Text** coins, engine::Text** cost) {
-  engine::Image* card = ui::Picture("Package " + std::to_string(product), parent, MapSprite("slot"), size, position);
+  engine::Image* card = ui::Picture("Package " + std::to_string(product), parent, UiSprite("shop_card"), size, position);
   card->preserveAspect = false;
   engine::GameObject* root = card->gameObject();
   ui::Picture("Coin", root, UiSprite("coin"), {70.0f, 70.0f}, {-size.x * 0.5f + 60.0f, 10.0f});

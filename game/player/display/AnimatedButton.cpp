@@ -18,8 +18,22 @@ void AnimatedButton::Press() {
   StartRoutine(FireAfterPress(), "Pressed");
 }
 
+void AnimatedButton::Update() {
+  Selectable::Update();
+  if (showsPress_ && targetGraphic) targetGraphic->tint = colors.pressedColor;
+}
+
+void AnimatedButton::OnDisable() {
+  showsPress_ = false;  // the routine that would end the press stops with the object
+  Selectable::OnDisable();
+}
+
 engine::Routine AnimatedButton::FireAfterPress() {
+  showsPress_ = true;
+  Update();
   co_await engine::WaitForSecondsRealtime(kClickDelay);
+  showsPress_ = false;
+  ApplyTint();
   m_OnClick.Invoke();
 }
 

@@ -6,9 +6,11 @@
 
 namespace game {
 
-// A button that plays its "Pressed" animation (a quick squash of its scale) and fires
-// onClick 0.1 s of real time later, so the press is seen before its action. Presses
-// count only while `interactable` is set and the element is active.
+// A button that plays its "Pressed" animation and fires onClick 0.1 s of real time later,
+// so the press is seen before its action. The pressed look lasts those 0.1 s, however
+// short the touch: the face squashes a little (a punch of its scale that returns to the
+// scale it had) and its target graphic takes the pressed tint. Presses count only while
+// `interactable` is set and the element is active.
 class AnimatedButton : public engine::Selectable {
  public:
   static constexpr float kClickDelay = 0.1f;  // seconds, real time
@@ -20,8 +22,15 @@ class AnimatedButton : public engine::Selectable {
   void OnPointerDown(const engine::PointerEventData& data) override;
   // The same press from code (tests, the tutorial).
   void Press();
+  // True from a press until its click fires.
+  [[nodiscard]] bool showsPress() const noexcept { return showsPress_; }
+
+ protected:
+  void Update() override;
+  void OnDisable() override;
 
  private:
+  bool showsPress_ = false;
   engine::Routine FireAfterPress();
 };
 

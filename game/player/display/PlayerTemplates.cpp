@@ -18,8 +18,6 @@ namespace {
 using engine::TextAnchor;
 using ui::TextFit;  // the life texts keep their size and may spill out of their boxes
 
-const engine::Color kInk{0.35f, 0.18f, 0.54f, 1.0f};  // the panel's dark purple
-
 // The map's life bar: a heart with the lives on it and the time to the next life beside
 // it, in the upper-left corner of its canvas.
 void BuildLifeBar(engine::GameObject& root) {
@@ -51,34 +49,34 @@ void BuildLifePopup(engine::GameObject& root) {
   engine::Image* shade = dim->AddComponent<engine::Image>();
   shade->color = {0.0f, 0.0f, 0.0f, 0.6f};  // catches touches so the map below stays still
 
-  engine::GameObject& panel = *ui::Element("Panel", &root, {600.0f, 640.0f}, {})->gameObject();
-  panel.AddComponent<engine::Image>()->sprite = "sprites/ui/life_panel.svg";  // a panel with a title band
-
-  ui::Label("Title", &panel, "Lives", {460.0f, 100.0f}, {0.0f, 255.0f}, 56, ui::kWhite, TextAnchor::MiddleCenter,
-            TextFit::Overflow);
-  ui::Picture("Heart", &panel, ui::UiSprite("heart"), {168.0f, 154.0f}, {0.0f, 110.0f});
+  // The common dialog face on a holder of the panel's size, so the contents below are
+  // placed on the panel as in every other dialog.
+  const engine::Vec2 size{600.0f, 640.0f};
+  engine::GameObject& panel = *ui::Element("Dialog", &root, size, {})->gameObject();
+  ui::DialogFace(panel, size, "Lives");
+  ui::Picture("Heart", &panel, ui::UiSprite("heart"), {168.0f, 154.0f}, {0.0f, 150.0f});
 
   LifePopup* popup = root.AddComponent<LifePopup>();
   popup->lifeRemain =
-      ui::Label("LifeRemain", &panel, "", {520.0f, 70.0f}, {0.0f, -10.0f}, 46, kInk, TextAnchor::MiddleCenter,
+      ui::Label("LifeRemain", &panel, "", {520.0f, 70.0f}, {0.0f, 20.0f}, 46, ui::kInk, TextAnchor::MiddleCenter,
                 TextFit::Overflow);
 
-  engine::GameObject& cost = *ui::Element("Cost", &panel, {240.0f, 76.0f}, {0.0f, -88.0f})->gameObject();
+  engine::GameObject& cost = *ui::Element("Cost", &panel, {240.0f, 76.0f}, {0.0f, -62.0f})->gameObject();
   ui::Picture("CoinIcon", &cost, ui::UiSprite("coin"), {64.0f, 64.0f}, {-48.0f, 0.0f});
   popup->recoveryCost =
-      ui::Label("RecoveryCost", &cost, "", {150.0f, 76.0f}, {61.0f, 0.0f}, 48, kInk, TextAnchor::MiddleLeft,
+      ui::Label("RecoveryCost", &cost, "", {150.0f, 76.0f}, {61.0f, 0.0f}, 48, ui::kInk, TextAnchor::MiddleLeft,
                 TextFit::Overflow);
 
   engine::Ref<LifePopup> owner = popup;
   AnimatedButton* refill =
-      ui::Button("RecoveryButton", &panel, ui::UiSprite("button_green"), {320.0f, 112.0f}, {0.0f, -212.0f}, [owner] {
+      ui::Button("RecoveryButton", &panel, ui::UiSprite("button_green"), {320.0f, 112.0f}, {0.0f, -190.0f}, [owner] {
         if (owner) owner->RecoveryButtonClick();
       });
   ui::Label("Label", refill->gameObject(), "Refill", {300.0f, 96.0f}, {0.0f, 4.0f}, 48, ui::kWhite,
             TextAnchor::MiddleCenter, TextFit::Overflow);
   popup->recoveryButton = refill->gameObject();
 
-  ui::Button("CloseButton", &panel, ui::UiSprite("button_close"), {88.0f, 88.0f}, {266.0f, 290.0f}, [owner] {
+  ui::Button("CloseButton", &panel, ui::UiSprite("button_close"), {88.0f, 88.0f}, {270.0f, 300.0f}, [owner] {
     if (owner) owner->Close();
   });
 }

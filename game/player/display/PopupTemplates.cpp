@@ -76,15 +76,20 @@ void BuildWinPopup(engine::GameObject& root) {
                         .caption;
 }
 
-// A wide button whose caption stands left of a coin and the price; returns the price label.
+// A wide button: its caption on the left half, and on the right a price tag (a coin and
+// the price, at the caption's size) clear of the button's rounded end. Returns the price label.
 engine::Text* PricedButton(engine::GameObject& root, const std::string& name, std::string_view sprite,
                            std::string caption, float y, std::function<void()> onClick) {
   ui::CaptionedButton priced =
-      ui::CaptionButton(name, &root, sprite, std::move(caption), {420.0f, 110.0f}, {0.0f, y}, 44, std::move(onClick));
-  priced.caption->rectTransform()->anchoredPosition = {-70.0f, 4.0f};
+      ui::CaptionButton(name, &root, sprite, std::move(caption), {460.0f, 120.0f}, {0.0f, y}, 42, std::move(onClick));
+  engine::RectTransform* captionBox = priced.caption->rectTransform();
+  captionBox->sizeDelta = {230.0f, 80.0f};
+  captionBox->anchoredPosition = {-90.0f, 4.0f};
   engine::GameObject* face = priced.button->gameObject();
-  Picture("Coin", face, UiSprite("coin"), {44.0f, 44.0f}, {96.0f, 4.0f});
-  return Label("Cost", face, "0", {72.0f, 46.0f}, {158.0f, 4.0f}, 34, kWhite, engine::TextAnchor::MiddleLeft);
+  engine::Image* tag = Picture("PriceTag", face, UiSprite("price_tag"), {160.0f, 76.0f}, {110.0f, 4.0f});
+  tag->preserveAspect = false;
+  Picture("Coin", tag->gameObject(), UiSprite("coin"), {50.0f, 50.0f}, {-46.0f, 0.0f});
+  return Label("Cost", tag->gameObject(), "0", {84.0f, 56.0f}, {22.0f, 2.0f}, 42, kWhite);
 }
 
 void BuildLosePopup(engine::GameObject& root) {
@@ -107,9 +112,9 @@ void BuildLosePopup(engine::GameObject& root) {
   shopButton->onClick().AddListener([shopOpener] { shopOpener->OpenPopup(); });
   Label("Offer", &root, "Keep playing with 10 more moves?", {500.0f, 60.0f}, {0.0f, 165.0f}, 34);
 
-  lose->keepCost = PricedButton(root, "Keep", "button_green", "+10 moves", 60.0f, [lose] { lose->KeepButtonClick(); });
+  lose->keepCost = PricedButton(root, "Keep", "button_green", "+10 moves", 55.0f, [lose] { lose->KeepButtonClick(); });
   lose->skipCost =
-      PricedButton(root, "Skip", "button_orange", "Skip level", -80.0f, [lose] { lose->SkipButtonClick(); });
+      PricedButton(root, "Skip", "button_orange", "Skip level", -85.0f, [lose] { lose->SkipButtonClick(); });
 
   ui::CaptionButton("Replay", &root, "button_blue", "Replay", {240.0f, 100.0f}, {-130.0f, -240.0f}, 40,
                     [lose] { lose->ReplayButtonClick(); });
@@ -134,7 +139,7 @@ void BuildSettingsPopup(engine::GameObject& root) {
 
 void BuildTargetPopup(engine::GameObject& root) {
   engine::Text* title = ui::Dialog(root, {560.0f, 420.0f}, "Level");
-  title->text = "Level " + std::to_string(Stage());
+  title->text = ui::LevelTitle(Stage());
   Label("Caption", &root, "Targets", {400.0f, 60.0f}, {0.0f, 90.0f}, 44);
   const StageLoader* level = StageLoader::instance;
   if (level == nullptr) return;
@@ -252,7 +257,7 @@ void BuildPlayHud() {
     panel->anchoredPosition = {40.0f, 0.0f};
   }
   engine::Image* panelBack = panel->gameObject()->AddComponent<engine::Image>();
-  panelBack->sprite = UiSprite("target_panel");
+  panelBack->sprite = UiSprite("target_panel_4");
   auto* targets = panel->gameObject()->AddComponent<UITarget>();
   engine::Image** icons[4] = {&targets->target1, &targets->target2, &targets->target3, &targets->target4};
   engine::Text** amounts[4] = {&targets->target1Amount, &targets->target2Amount, &targets->target3Amount,
@@ -260,13 +265,14 @@ void BuildPlayHud() {
   engine::Image** ticks[4] = {&targets->target1Tick, &targets->target2Tick, &targets->target3Tick,
                               &targets->target4Tick};
   for (int i = 0; i < 4; ++i) {
-    const float x = -180.0f + 120.0f * static_cast<float>(i);
-    *icons[i] = Picture("Target" + std::to_string(i + 1), panel->gameObject(), "", {76.0f, 76.0f}, {x, 12.0f});
-    *amounts[i] = Label("Amount" + std::to_string(i + 1), panel->gameObject(), "0", {90.0f, 40.0f}, {x + 30.0f, -40.0f},
-                        34);
-    (*amounts[i])->alignment = engine::TextAnchor::MiddleRight;
-    *ticks[i] = Picture("Tick" + std::to_string(i + 1), panel->gameObject(), UiSprite("tick"), {46.0f, 46.0f},
-                        {x + 36.0f, -36.0f});
+    const float x = -180.0f + UITarget::kSlotSpacing * static_cast<float>(i);
+    targets->panelSprites[static_cast<std::size_t>(i)] = UiSprite("target_panel_" + std::to_string(i + 1));
+    // The icon in the upper part, its amount (or, once met, the tick) centred under it.
+    *icons[i] = Picture("Target" + std::to_string(i + 1), panel->gameObject(), "", {68.0f, 68.0f}, {x, 20.0f});
+    *amounts[i] =
+        Label("Amount" + std::to_string(i + 1), panel->gameObject(), "0", {110.0f, 40.0f}, {x, -36.0f}, 34);
+    *ticks[i] = Picture("Tick" + std::to_string(i + 1), panel->gameObject(), UiSprite("tick"), {44.0f, 44.0f},
+                        {x, -36.0f});
   }
 }
 

@@ -91,11 +91,11 @@ void UITarget::Start() {
   SetUpSlot(2, level->target2Type, level->target2Amount, level->target2Color);
   SetUpSlot(3, level->target3Type, level->target3Amount, level->target3Color);
   SetUpSlot(4, level->target4Type, level->target4Amount, level->target4Color);
-  CentreShownSlots();
+  FitPanelToShownSlots();
   LateUpdate();
 }
 
-void UITarget::CentreShownSlots() {
+void UITarget::FitPanelToShownSlots() {
   std::vector<Slot> shown;
   for (int slot = 1; slot <= 4; ++slot) {
     const Slot widgets = SlotAt(slot);
@@ -112,6 +112,11 @@ void UITarget::CentreShownSlots() {
       if (widget != nullptr) engine::RectTransform::Of(widget->gameObject())->anchoredPosition.x += shift;
     }
   }
+  engine::RectTransform::Of(gameObject())->sizeDelta.x = count * kSlotSpacing + 2.0f * kPanelMargin;
+  auto* background = GetComponent<engine::Image>();
+  if (background == nullptr) return;
+  background->SetEnabled(!shown.empty());
+  if (!shown.empty() && !panelSprites[shown.size() - 1].empty()) background->sprite = panelSprites[shown.size() - 1];
 }
 
 void UITarget::SetUpSlot(int slot, TARGET_TYPE type, int amount, int color) {

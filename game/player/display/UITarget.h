@@ -19,10 +19,12 @@ namespace game {
 // arrive (a flight landing on the icon), so it lags the board's own count by the pieces
 // still in the air. Slots are set up from StageLoader at Start; a score goal has no slot. The icon objects are named "Target1".."Target4", and each
 // keeps its Transform at the world point under its centre (main camera), so that flights
-// of collected pieces land on it. Main thread only.
+// of collected pieces land on it. The component sits on the panel, whose width it sets
+// from the goals shown. Main thread only.
 class UITarget : public engine::Component, public BoardPresenter {
  public:
   static constexpr float kSlotSpacing = 120.0f;  // canvas units between slot centres
+  static constexpr float kPanelMargin = 20.0f;   // canvas units beside the outer slots
   engine::Image* target1 = nullptr;
   engine::Image* target2 = nullptr;
   engine::Image* target3 = nullptr;
@@ -35,6 +37,9 @@ class UITarget : public engine::Component, public BoardPresenter {
   engine::Image* target2Tick = nullptr;
   engine::Image* target3Tick = nullptr;
   engine::Image* target4Tick = nullptr;
+  // The panel's picture when it shows 1..4 goals, drawn for that width so its rounded
+  // ends keep their shape; an empty entry keeps the designed picture.
+  std::array<std::string, 4> panelSprites{};
 
   struct IconLook {
     std::string templatePath;  // empty: no icon for this type and colour
@@ -70,8 +75,9 @@ class UITarget : public engine::Component, public BoardPresenter {
   };
   [[nodiscard]] Slot SlotAt(int slot) const;
   void SetUpSlot(int slot, TARGET_TYPE type, int amount, int color);
-  // Spreads the shown slots evenly about the panel's centre.
-  void CentreShownSlots();
+  // Spreads the shown slots evenly about the panel's centre and makes the panel as wide
+  // as they need; a panel with no goal to show (a score level) hides its background.
+  void FitPanelToShownSlots();
 };
 
 }  // namespace game

@@ -15,12 +15,13 @@
 #include "game/board/EffectsPool.h"
 #include "game/board/StageLoader.h"
 #include "game/common/Configuration.h"
+#include "game/player/display/UiBuilding.h"
 
 namespace game {
 
 void UITop::Start() {
   const StageLoader* level = StageLoader::instance;
-  if (levelText != nullptr) levelText->text = "Level " + std::to_string(level != nullptr ? level->Stage : 0);
+  if (levelText != nullptr) levelText->text = ui::LevelTitle(level != nullptr ? level->Stage : 0);
   if (scoreText != nullptr) scoreText->text = "0";
   ShowMoves();
   if (level != nullptr) {

@@ -13,6 +13,7 @@
 #include "game/board/itemGrid.h"
 #include "game/common/Configuration.h"
 #include "game/host/GoogleSdkRuntime.h"
+#include "game/player/display/UiBuilding.h"
 #include "game/player/sound/SFXManager.h"
 
 namespace game {
@@ -34,7 +35,7 @@ engine::GameObject* ContinueButton(engine::Text* label) {
 
 void UIWinPopup::Start() {
   const int stage = CurrentStage();
-  if (levelText != nullptr) levelText->text = "Level " + std::to_string(stage);
+  if (levelText != nullptr) levelText->text = ui::LevelTitle(stage);
   SetShown(star1, false);
   SetShown(star2, false);
   SetShown(star3, false);

@@ -1,5 +1,6 @@
 #include "game/player/display/UiBuilding.h"
 
+#include <string>
 #include <utility>
 
 #include "engine/scene/GameObject.h"
@@ -30,6 +31,8 @@ void ApplyFit(engine::Text& label, TextFit fit) {
 }
 
 }  // namespace
+
+std::string LevelTitle(int stage) { return stage > 0 ? "Level " + std::to_string(stage) : "Level"; }
 
 std::string UiSprite(std::string_view name) { return "sprites/ui/" + std::string(name) + ".svg"; }
 
@@ -93,11 +96,15 @@ engine::Text* Dialog(engine::GameObject& root, engine::Vec2 size, const std::str
   rect->sizeDelta = size;
   rect->anchoredPosition = {0.0f, 0.0f};
   root.AddComponent<Popup>();
-  engine::Image* panel = Picture("Panel", &root, UiSprite("panel"), size, {0.0f, 0.0f});
+  return DialogFace(root, size, title);
+}
+
+engine::Text* DialogFace(engine::GameObject& parent, engine::Vec2 size, const std::string& title) {
+  engine::Image* panel = Picture("Panel", &parent, UiSprite("panel"), size, {0.0f, 0.0f});
   panel->preserveAspect = false;
   panel->raycastTarget = true;
-  Picture("Ribbon", &root, UiSprite("ribbon"), {520.0f, 130.0f}, {0.0f, size.y * 0.5f});
-  return Label("Title", &root, title, {400.0f, 80.0f}, {0.0f, size.y * 0.5f + 6.0f}, 50, kWhite);
+  Picture("Ribbon", &parent, UiSprite("ribbon"), {520.0f, 130.0f}, {0.0f, size.y * 0.5f});
+  return Label("Title", &parent, title, {400.0f, 80.0f}, {0.0f, size.y * 0.5f + 6.0f}, 50, kWhite);
 }
 
 }  // namespace game::ui

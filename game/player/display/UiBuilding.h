@@ -25,6 +25,10 @@ namespace ui {
 inline constexpr engine::Color kInk{0.29f, 0.14f, 0.45f, 1.0f};  // deep purple on light panels
 inline constexpr engine::Color kWhite = engine::Color::White();
 
+// The heading of a level's screens: "Level 12". A level played from a file outside the
+// game's series has no number (stage 0 or less) and reads "Level" alone.
+[[nodiscard]] std::string LevelTitle(int stage);
+
 // "sprites/ui/NAME.svg": the interface sprites shared by every screen.
 [[nodiscard]] std::string UiSprite(std::string_view name);
 
@@ -56,6 +60,10 @@ CaptionedButton CaptionButton(const std::string& name, engine::GameObject* paren
 // The light dialog panel with its ribbon title, centred on `root` (which gets a Popup);
 // returns the title label.
 engine::Text* Dialog(engine::GameObject& root, engine::Vec2 size, const std::string& title);
+// The face of every dialog: the panel "Panel" of `size` centred on `parent`, the ribbon
+// "Ribbon" across its top edge and the title "Title" on it; returns the title label. For
+// dialogs that manage their own opening and closing (Dialog adds the Popup).
+engine::Text* DialogFace(engine::GameObject& parent, engine::Vec2 size, const std::string& title);
 
 }  // namespace ui
 }  // namespace game
