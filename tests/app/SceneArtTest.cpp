@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -30,6 +31,8 @@ TEST(SceneArtTest, NoSceneDrawsThePlaceholder) {
       {"showcase board", {"--level-file", fixtures + "/levels/showcase.json", "--frames", "20"}},
       // The targets are met with moves left: the play-out's gold stars fly.
       {"won level", {"--level-file", fixtures + "/levels/targets/waffle.json", "--actions", "0,0 0,0 0,0"}},
+      // Every sprite file and a frame of every effect template, all on one picture.
+      {"gallery", {"--scene", "Gallery", "--frames", "10", "--size", "1440x6400"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -37,7 +40,8 @@ TEST(SceneArtTest, NoSceneDrawsThePlaceholder) {
         std::filesystem::temp_directory_path() / ("vantaro-scene-art-" + std::to_string(&c - cases) + ".png");
     std::vector<std::string> args{"screenshot"};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    args.insert(args.end(), {"--size", "360x640", "--out", png.string(), "--json"});
+    if (std::find(args.begin(), args.end(), "--size") == args.end()) args.insert(args.end(), {"--size", "360x640"});
+    args.insert(args.end(), {"--out", png.string(), "--json"});
     std::ostringstream out;
     std::ostringstream err;
     engine::log::Capture quiet;
