@@ -69,15 +69,18 @@ const char* LevelOnlyScreenshotOption(const CommandLine& command) {
 // starts) has happened.
 constexpr double kBoardSettleSeconds = 0.15;
 
-void ReportScreenshot(const CommandLine& command, std::string_view what, std::ostream& out) {
+// `placeholderDraws`: draws of the missing-art checker over all the frames pictured.
+void ReportScreenshot(const CommandLine& command, std::string_view what, int placeholderDraws, std::ostream& out) {
   if (command.json) {
     const nlohmann::json report = {{"command", "screenshot"}, {"scene", what},           {"frames", command.frames},
-                                   {"width", command.width},  {"height", command.height}, {"out", *command.out}};
+                                   {"width", command.width},  {"height", command.height}, {"out", *command.out},
+                                   {"placeholderDraws", placeholderDraws}};
     // The output path may hold bytes that are not UTF-8; they are shown replaced.
     out << report.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
   } else {
     out << "Wrote " << *command.out << " (" << command.width << " x " << command.height << ", scene " << what << ", "
         << command.frames << " frames)\n";
+    if (placeholderDraws > 0) out << "Missing art: the placeholder was drawn " << placeholderDraws << " times\n";
   }
 }
 
@@ -106,6 +109,7 @@ int TakeLevelScreenshot(const CommandLine& command, std::ostream& out, std::ostr
     }
     actions = std::get<std::vector<PlayAction>>(std::move(parsed));
   }
+  int placeholderDraws = 0;
   try {
     engine::HeadlessOptions options;
     options.width = command.width;
@@ -126,12 +130,13 @@ int TakeLevelScreenshot(const CommandLine& command, std::ostream& out, std::ostr
     if (!OpenScreenshotPopup(command, err)) return kExitUsage;
     level.StepFrames(command.frames);
     device->SavePng(*command.out);
+    placeholderDraws = renderer.sprites().PlaceholderDrawCount();
     level.engine().SetRenderer(nullptr);
   } catch (const std::exception& error) {
     err << "vantaro screenshot: " << error.what() << "\n";
     return kExitFailed;
   }
-  ReportScreenshot(command, game::kPlaySceneName, out);
+  ReportScreenshot(command, game::kPlaySceneName, placeholderDraws, out);
   return 0;
 }
 
@@ -239,6 +244,7 @@ int TakeScreenshot(const CommandLine& command, std::ostream& out, std::ostream& 
   }
   if (command.level || command.levelFile) return TakeLevelScreenshot(command, out, err);
   const std::string scene = command.scene.value_or(std::string(DefaultSceneName()));
+  int placeholderDraws = 0;
   try {
     engine::HeadlessOptions options;
     options.width = command.width;
@@ -272,11 +278,12 @@ int TakeScreenshot(const CommandLine& command, std::ostream& out, std::ostream& 
     engine.StepFrames(command.frames);
     if (command.frames == 0) renderer.DrawFrame();
     device->SavePng(*command.out);
+    placeholderDraws = renderer.sprites().PlaceholderDrawCount();
   } catch (const std::exception& error) {
     err << "vantaro screenshot: " << error.what() << "\n";
     return kExitFailed;
   }
-  ReportScreenshot(command, scene, out);
+  ReportScreenshot(command, scene, placeholderDraws, out);
   return 0;
 }
 

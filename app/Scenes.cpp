@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/DemoScene.h"
+#include "app/GalleryScene.h"
 #include "app/StartScene.h"
 #include "engine/scene/SceneManager.h"
 #include "game/board/PlayScene.h"
@@ -17,6 +18,7 @@ void RegisterScenes(const SceneServices& services) {
   engine::SceneManager::ClearRegistrations();
   engine::SceneManager::Register(std::string(kStartSceneName), &BuildStartScene);
   engine::SceneManager::Register(std::string(kDemoSceneName), [services] { BuildDemoScene(services); });
+  engine::SceneManager::Register(std::string(kGallerySceneName), &BuildGalleryScene);
   game::RegisterLevelScene();
   game::RegisterPlayerTemplates();
   game::RegisterMapScene();
@@ -25,7 +27,7 @@ void RegisterScenes(const SceneServices& services) {
 std::string_view DefaultSceneName() { return kStartSceneName; }
 
 std::vector<std::string_view> SceneNames() {
-  return {kStartSceneName, game::kMapSceneName, game::kPlaySceneName, kDemoSceneName};
+  return {kStartSceneName, game::kMapSceneName, game::kPlaySceneName, kDemoSceneName, kGallerySceneName};
 }
 
 }  // namespace app

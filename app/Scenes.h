@@ -9,9 +9,9 @@ namespace app {
 
 inline constexpr std::string_view kDemoSceneName = "Demo";
 
-// Registers every scene of the game ("Start", "Menu", "Play" and the engine demo "Demo")
-// with the SceneManager, replacing all earlier registrations (so a second run in one
-// process gets fresh services).
+// Registers every scene of the game ("Start", "Menu", "Play", the engine demo "Demo" and
+// the art "Gallery") with the SceneManager, replacing all earlier registrations (so a
+// second run in one process gets fresh services).
 void RegisterScenes(const SceneServices& services);
 
 // The scene `vantaro` opens and `vantaro screenshot` pictures by default ("Start").

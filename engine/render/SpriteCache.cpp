@@ -162,9 +162,14 @@ const Texture& SpriteCache::Placeholder() {
   return *placeholder_;
 }
 
+const Texture& SpriteCache::DrawnPlaceholder() {
+  ++placeholderDraws_;
+  return Placeholder();
+}
+
 const Texture& SpriteCache::TextureFor(const std::string& path, float drawnWidth, float drawnHeight) {
   Entry& entry = Load(path);
-  if (!entry.sprite.loaded) return Placeholder();
+  if (!entry.sprite.loaded) return DrawnPlaceholder();
   const Sprite& sprite = entry.sprite;
   // Rasterise so that the longer side matches what is drawn, keeping the SVG's aspect.
   const float scale = std::max(std::fabs(drawnWidth) / sprite.pixelWidth, std::fabs(drawnHeight) / sprite.pixelHeight);
@@ -187,7 +192,7 @@ const Texture& SpriteCache::TextureFor(const std::string& path, float drawnWidth
 
   const double identity[6] = {1.0, 0.0, 0.0, 1.0, 0.0, 0.0};
   std::optional<Texture> texture = Rasterise(entry, width, height, identity, width, height);
-  if (!texture) return Placeholder();
+  if (!texture) return DrawnPlaceholder();
   return entry.rasters.emplace(longSide, std::move(*texture)).first->second;
 }
 

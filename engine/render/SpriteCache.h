@@ -45,6 +45,9 @@ class SpriteCache {
   // The bucket a drawn size in pixels is rasterised at (exposed for tests and tools).
   [[nodiscard]] static int SizeBucket(float pixels);
   [[nodiscard]] int RasterCount() const noexcept { return rasterCount_; }
+  // Textures handed out as the placeholder since the cache was made: each is one draw of
+  // the magenta checker, so a scene with all its art in place keeps this at 0.
+  [[nodiscard]] int PlaceholderDrawCount() const noexcept { return placeholderDraws_; }
 
  private:
   struct Entry;
@@ -68,12 +71,15 @@ class SpriteCache {
   std::optional<Texture> Rasterise(Entry& entry, int width, int height, const double transform[6],
                                    double viewportWidth, double viewportHeight);
   const Texture& Placeholder();
+  // The placeholder, counted as drawn.
+  const Texture& DrawnPlaceholder();
 
   RenderDevice& device_;
   std::filesystem::path root_;
   std::unordered_map<std::string, std::unique_ptr<Entry>> entries_;
   std::optional<Texture> placeholder_;
   int rasterCount_ = 0;
+  int placeholderDraws_ = 0;
 };
 
 }  // namespace engine

@@ -39,6 +39,7 @@ struct TemplateSpec {
   Role role = Role::Picture;
   int order = 0;
   float borderPosition = 0.0f;  // tiles only
+  std::string_view sortingLayer = "Default";
 };
 
 std::string Sprite(std::string_view relative) { return std::string(kSprites) + std::string(relative) + ".svg"; }
@@ -101,6 +102,8 @@ void AddBoardSpecs(std::vector<TemplateSpec>& specs) {
   specs.push_back({std::string(C::ColumnRowBreaker()), Sprite("generic/column_row"), Role::Picture, kPieceOrder});
   specs.push_back({std::string(C::GenericBombBreaker()), Sprite("generic/bomb"), Role::Picture, kPieceOrder});
   specs.push_back({std::string(C::GenericXBreaker()), Sprite("generic/cross"), Role::Picture, kPieceOrder});
+  // The stars of the pre-win play-out fly over the board and its panels.
+  specs.push_back({std::string(C::StarGold()), "sprites/ui/star_gold.svg", Role::Picture, 0, 0.0f, "On Top UI"});
 }
 
 const std::vector<TemplateSpec>& Specs() {
@@ -127,6 +130,7 @@ void AddRenderer(engine::GameObject& root, const TemplateSpec& recipe, bool mask
   auto* renderer = root.AddComponent<engine::SpriteRenderer>();
   renderer->sprite = recipe.sprite;
   renderer->sortingOrder = recipe.order;
+  renderer->sortingLayerName = std::string(recipe.sortingLayer);
   renderer->maskInteraction = masked;
 }
 

@@ -7,8 +7,9 @@
 namespace game {
 
 // The board's templates: the node, the tiles and their border pieces, waffles, the
-// lock, the cell mask, the collectible exit box and every piece kind, each with its
-// sprite; pieces also carry an upright box collider for the touch hit test.
+// lock, the cell mask, the collectible exit box, the gold star of the pre-win play-out
+// and every piece kind, each with its sprite; pieces also carry an upright box collider
+// for the touch hit test.
 //
 // Registers the templates that are not registered yet, so calling it again (after a
 // test cleared the registry, say) is safe. Main thread only.

@@ -3,8 +3,9 @@
 exit box) as SVG files under resources/sprites/board/.
 
 Every cell picture is 96 x 96 px, which the renderer shows as 0.96 world units (one
-cell). Border strips are 96 x 12 px (or 12 x 96 for the sides). Re-run after changing
-the look; the SVG output is committed.
+cell). Border strips are 120 x 12 px (or 12 x 120 for the sides): a cell's side plus room
+for a rounded corner at each end. Re-run after changing the look; the SVG output is
+committed.
 """
 
 import math
@@ -107,28 +108,66 @@ def toy_box():
 <path d="M32 14 L48 30 L64 14" stroke="#ffffff" stroke-width="6" fill="none" stroke-linecap="round" stroke-linejoin="round"/>''')
 
 
-# Border strips: the middle and last parts of the name say how each end meets the
-# neighbouring cells: "corner" closes the end around the cell's corner, a repeat of the
-# side name continues straight into the next cell's strip, "bevel" turns inwards where
-# the board continues diagonally.
+# Border strips. Each lies along one side of a cell, just outside it: 96 px along the
+# side (plus room for a rounded corner at either end) by BORDER_THICKNESS across, drawn
+# here in the frame of a top strip, x along the side (0..96 is the cell's span) and y the
+# depth from the board's outer edge (0) to the cell (BORDER_THICKNESS).
+#
+# The middle and last parts of a sprite name say how each end meets the next cells:
+# "straight" runs on into the next cell's strip on the same line; "corner" turns around
+# the cell's own corner, where the strip of the other side draws the same rounded piece;
+# "bevel" meets the strip of a diagonal neighbour coming the other way (an inner corner,
+# or two cells touching only at a corner), where both strips fill the same square.
+# Every colour band is drawn so that all strips at one corner paint the same pixels, so
+# any outline closes without a gap or a seam.
 BORDER_THICKNESS = 12
-BORDER_FILL = "#f5f0ff"
-BORDER_EDGE = "#7a5bb0"
+BORDER_BANDS = (  # depth from, depth to, colour
+    (0.0, 3.5, "#5a3e9e"),
+    (3.5, 10.0, "#fdf9ff"),
+    (10.0, 12.0, "#e2d4fb"),
+)
+# Straight ends reach this far into the next strip, and pieces of one band this far into
+# each other, so that anti-aliased edges of the same colour do not show as a seam.
+BORDER_OVERLAP = 0.5
+
+
+def border_end(kind, d0, d1, colour):
+    """The piece of band d0..d1 at the strip's start (x <= 0 side) beyond the middle."""
+    t = BORDER_THICKNESS
+    o = BORDER_OVERLAP
+    if kind == "corner":
+        # A quarter ring about the cell's corner (0, t).
+        r0 = t - d0
+        r1 = t - d1
+        inner = f"L{-r1:.2f} {t} A{r1:.2f} {r1:.2f} 0 0 1 0 {d1:.2f}" if r1 > 0 else f"L0 {t}"
+        return (f'<path d="M{o} {d0:.2f} L0 {d0:.2f} A{r0:.2f} {r0:.2f} 0 0 0 {-r0:.2f} {t} {inner} '
+                f'L{o} {d1:.2f} Z" fill="{colour}"/>')
+    if kind == "bevel" and d0 > 0:
+        # The square both strips fill: its part of the band that rises to the outer edge.
+        return (f'<rect x="{t - d1:.2f}" y="0" width="{d1 - d0:.2f}" height="{d0 + o:.2f}" '
+                f'fill="{colour}"/>')
+    return ""
+
+
+def border_middle_start(kind, d1):
+    t = BORDER_THICKNESS
+    return {"straight": -BORDER_OVERLAP, "corner": 0.0, "bevel": t - d1}[kind]
 
 
 def border_strip(start, end):
-    length = 96
     t = BORDER_THICKNESS
-    x0 = {"corner": -t, "straight": 0, "bevel": t}[start]
-    x1 = {"corner": length + t, "straight": length, "bevel": length - t}[end]
-    left_round = t / 2 if start == "corner" else 0
-    right_round = t / 2 if end == "corner" else 0
-    width = 96 + 2 * t
-    offset = t
-    body = (f'<path d="M{x0 + offset + left_round} 0 H{x1 + offset - right_round} '
-            f'Q{x1 + offset} 0 {x1 + offset} {right_round} V{t} H{x0 + offset} V{left_round} '
-            f'Q{x0 + offset} 0 {x0 + offset + left_round} 0 Z" fill="{BORDER_FILL}" stroke="{BORDER_EDGE}" stroke-width="2"/>')
-    return width, t, body
+    length = 96
+    parts = []
+    for d0, d1, colour in BORDER_BANDS:
+        x0 = border_middle_start(start, d1)
+        x1 = length - border_middle_start(end, d1)
+        parts.append(f'<rect x="{x0:.2f}" y="{d0:.2f}" width="{x1 - x0:.2f}" height="{d1 - d0:.2f}" fill="{colour}"/>')
+        parts.append(border_end(start, d0, d1, colour))
+        mirrored = border_end(end, d0, d1, colour)
+        if mirrored:
+            parts.append(f'<g transform="translate({length} 0) scale(-1 1)">{mirrored}</g>')
+    body = f'<g transform="translate({t} 0)">{"".join(p for p in parts if p)}</g>'
+    return length + 2 * t, t, body
 
 
 def border(side, start, end):

@@ -68,6 +68,11 @@ TEST(SpriteCacheTest, BrokenMissingOrEscapingSpriteDrawsPlaceholderAndLogsOncePe
     EXPECT_EQ(b, (engine::Rgba8{0, 0, 0, 255})) << path;
   }
   EXPECT_EQ(capture.Lines().size(), 3u);
+  // Every draw of the checker is counted, and a sprite that renders adds none.
+  EXPECT_EQ(cache.PlaceholderDrawCount(), 9);
+  (void)cache.TextureFor("sprites/white.svg", 64, 64);
+  EXPECT_TRUE(cache.GetSprite("sprites/white.svg").loaded);
+  EXPECT_EQ(cache.PlaceholderDrawCount(), 9);
 }
 
 }  // namespace
