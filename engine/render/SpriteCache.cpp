@@ -66,24 +66,23 @@ bool IntrinsicSize(RsvgHandle* handle, float& width, float& height) {
   return false;
 }
 
-// Cairo gives premultiplied alpha; SDL blends straight alpha.
-void CopyUnpremultiplied(const unsigned char* source, int sourceStride, SDL_Surface* target) {
+// Cairo gives premultiplied alpha; SDL blends straight alpha. In place.
+void Unpremultiply(SDL_Surface* target) {
   for (int y = 0; y < target->h; ++y) {
-    const auto* in = reinterpret_cast<const std::uint32_t*>(source + static_cast<std::ptrdiff_t>(y) * sourceStride);
-    auto* out = reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(target->pixels) +
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(target->pixels) +
                                                  static_cast<std::ptrdiff_t>(y) * target->pitch);
     for (int x = 0; x < target->w; ++x) {
-      const std::uint32_t pixel = in[x];
+      const std::uint32_t pixel = row[x];
       const std::uint32_t alpha = pixel >> 24;
       if (alpha == 0 || alpha == 255) {
-        out[x] = alpha == 0 ? 0u : pixel;
+        if (alpha == 0) row[x] = 0u;
         continue;
       }
       const auto channel = [&](int shift) {
         const std::uint32_t value = (pixel >> shift) & 0xffu;
         return std::min<std::uint32_t>(255u, (value * 255u + alpha / 2u) / alpha) << shift;
       };
-      out[x] = (alpha << 24) | channel(16) | channel(8) | channel(0);
+      row[x] = (alpha << 24) | channel(16) | channel(8) | channel(0);
     }
   }
 }
@@ -199,7 +198,19 @@ const Texture& SpriteCache::TextureFor(const std::string& path, float drawnWidth
 std::optional<Texture> SpriteCache::Rasterise(Entry& entry, int width, int height, const double transform[6],
                                               double viewportWidth, double viewportHeight) {
   const Sprite& sprite = entry.sprite;
-  cairo_surface_t* canvas = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  // Cairo draws into one scratch picture kept from raster to raster (native 32-bit
+  // ARGB, as the texture is made from), so a raster costs no fresh allocation of its own.
+  const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  if (scratch_.size() < pixels) scratch_.resize(pixels);
+  std::fill_n(scratch_.begin(), pixels, 0u);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(scratch_.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (surface == nullptr) {
+    throw RenderDeviceError("cannot make a " + std::to_string(width) + " x " + std::to_string(height) +
+                            " raster for sprite '" + sprite.path + "': " + SDL_GetError());
+  }
+  cairo_surface_t* canvas = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(scratch_.data()),
+                                                                CAIRO_FORMAT_ARGB32, width, height, width * 4);
   cairo_t* cr = cairo_create(canvas);
   cairo_matrix_t matrix;
   cairo_matrix_init(&matrix, transform[0], transform[1], transform[2], transform[3], transform[4], transform[5]);
@@ -208,23 +219,17 @@ std::optional<Texture> SpriteCache::Rasterise(Entry& entry, int width, int heigh
   GError* error = nullptr;
   const bool rendered = rsvg_handle_render_document(entry.handle, cr, &viewport, &error) != FALSE;
   cairo_destroy(cr);
+  cairo_surface_flush(canvas);
+  cairo_surface_destroy(canvas);
   if (!rendered) {
     log::Warning("Sprite '" + sprite.path + "' could not be drawn (" +
                  (error != nullptr ? error->message : "unknown error") + "); drawing a placeholder");
     if (error != nullptr) g_error_free(error);
-    cairo_surface_destroy(canvas);
+    SDL_FreeSurface(surface);
     entry.sprite.loaded = false;
     return std::nullopt;
   }
-  cairo_surface_flush(canvas);
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (surface == nullptr) {
-    cairo_surface_destroy(canvas);
-    throw RenderDeviceError("cannot allocate a " + std::to_string(width) + " x " + std::to_string(height) +
-                            " raster for sprite '" + sprite.path + "'");
-  }
-  CopyUnpremultiplied(cairo_image_surface_get_data(canvas), cairo_image_surface_get_stride(canvas), surface);
-  cairo_surface_destroy(canvas);
+  Unpremultiply(surface);
   Texture texture = device_.CreateTexture(surface);
   SDL_FreeSurface(surface);
   ++rasterCount_;

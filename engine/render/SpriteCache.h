@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Sprite.h"
@@ -78,6 +80,9 @@ class SpriteCache {
   std::filesystem::path root_;
   std::unordered_map<std::string, std::unique_ptr<Entry>> entries_;
   std::optional<Texture> placeholder_;
+  // The picture rasters are drawn into before they become textures; as large as the
+  // largest raster made so far.
+  std::vector<std::uint32_t> scratch_;
   int rasterCount_ = 0;
   int placeholderDraws_ = 0;
 };

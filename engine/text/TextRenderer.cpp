@@ -359,21 +359,29 @@ const TextBlock& TextRenderer::Render(std::string_view text, const TextStyle& st
 
 void TextRenderer::DrawText(std::string_view text, const TextStyle& style, const PixelRect& box, bool wrap, Rgba8 tint,
                             const std::optional<PixelRect>& clip) {
-  const TextBlock& block = Render(text, style, wrap ? box.width : 0.0f);
+  // Laid out and rasterised at the output's own pixel size, then drawn back at the
+  // logical size, so that the glyphs are never stretched on a high-density screen.
+  const float scale = device_.OutputScale() > 0.0f ? device_.OutputScale() : 1.0f;
+  TextStyle pixelStyle = style;
+  pixelStyle.size = std::max(1, static_cast<int>(std::lround(static_cast<float>(style.size) * scale)));
+  const TextBlock& block = Render(text, pixelStyle, wrap ? box.width * scale : 0.0f);
   if (!block.texture) return;
+  const float width = block.width / scale;
+  const float height = block.height / scale;
   float left = box.x;
   if (!wrap) {
-    if (style.horizontal == HorizontalAlign::Center) left += (box.width - block.width) / 2.0f;
-    if (style.horizontal == HorizontalAlign::Right) left += box.width - block.width;
+    if (style.horizontal == HorizontalAlign::Center) left += (box.width - width) / 2.0f;
+    if (style.horizontal == HorizontalAlign::Right) left += box.width - width;
   }
   float top = box.y;
-  if (style.vertical == VerticalAlign::Middle) top += (box.height - block.height) / 2.0f;
-  if (style.vertical == VerticalAlign::Bottom) top += box.height - block.height;
+  if (style.vertical == VerticalAlign::Middle) top += (box.height - height) / 2.0f;
+  if (style.vertical == VerticalAlign::Bottom) top += box.height - height;
   TexturedQuad quad;
-  quad.x = std::round(left);
-  quad.y = std::round(top);
-  quad.width = static_cast<float>(block.texture->Width());
-  quad.height = static_cast<float>(block.texture->Height());
+  // On whole output pixels, so that the raster maps one to one onto the screen.
+  quad.x = std::round(left * scale) / scale;
+  quad.y = std::round(top * scale) / scale;
+  quad.width = static_cast<float>(block.texture->Width()) / scale;
+  quad.height = static_cast<float>(block.texture->Height()) / scale;
   quad.pivotX = 0.0f;
   quad.pivotY = 0.0f;
   quad.tint = tint;

@@ -1,7 +1,5 @@
 #include "game/board/GridScaler.h"
 
-#include <algorithm>
-
 #include "engine/render/Camera.h"
 #include "engine/routine/Wait.h"
 #include "engine/scene/Transform.h"
@@ -22,12 +20,17 @@ void GridScaler::ScaleGrid() {
   const StageLoader* loader = StageLoader::instance;
   const engine::Camera* camera = engine::Camera::main();
   if (loader == nullptr || camera == nullptr || loader->row <= 0 || loader->column <= 0) return;
-  const float s = camera->orthographicSize;
-  const float a = camera->aspect();
-  const float scale = padding * std::min(2.0f * s * a / (static_cast<float>(loader->column) * itemGrid::NodeSize),
-                                         2.0f * s / (static_cast<float>(loader->row) * itemGrid::NodeSize));
-  transform()->SetLocalScale({scale, scale, 1.0f});
-  transform()->SetLocalPosition({0.0f, 0.0f, 0.0f});
+  auto* grid = GetComponent<itemGrid>();
+  if (grid == nullptr) return;
+  const engine::Vec3 first = grid->NodeLocalPosition(0, 0);
+  const engine::Vec3 last = grid->NodeLocalPosition(loader->row - 1, loader->column - 1);
+  const BoardExtent board{{0.5f * (first.x + last.x), 0.5f * (first.y + last.y)},
+                          {static_cast<float>(loader->column) * itemGrid::NodeSize,
+                           static_cast<float>(loader->row) * itemGrid::NodeSize}};
+  const auto placement = PlaceBoard(*camera, FreeBoardArea(), board, padding);
+  if (!placement) return;
+  transform()->SetLocalScale({placement->scale, placement->scale, 1.0f});
+  transform()->SetLocalPosition(placement->position);
 }
 
 }  // namespace game

@@ -85,13 +85,14 @@ engine::Routine Booster::FitAfterBoard() {
 }
 
 void Booster::FitBesideBoard() {
-  // Canvas units: the built height of the bar and the smallest it may shrink to.
+  // Canvas units: the built height of the bar, the smallest it may shrink to, and the
+  // gap it keeps to the board and to the panel under it.
   constexpr float kFullHeight = 112.0f;
   constexpr float kSmallestHeight = 68.0f;
-  constexpr float kMargin = 4.0f;
+  constexpr float kMargin = 2.0f;
   auto* bar = GetComponent<engine::RectTransform>();
   engine::RectTransform* canvas = bar != nullptr ? bar->parentRect() : nullptr;
-  const itemGrid* grid = board.get();
+  itemGrid* grid = board.get();
   const engine::Camera* camera = engine::Camera::main();
   if (bar == nullptr || canvas == nullptr || grid == nullptr || camera == nullptr || grid->nodes.empty()) return;
   // A wide screen has room at the board's side, where the bar stands already.
@@ -99,37 +100,19 @@ void Booster::FitBesideBoard() {
   const float pixelsPerUnit = canvas->screenMapping().scaleY;
   if (pixelsPerUnit <= 0.0f) return;
 
-  // Screen rows (pixels, y down) of the board's top and bottom edges and of the screens
-  // above and below it.
-  itemGrid& cells = *board;
+  // The board's fit leaves the bar's room between the board's bottom edge and the panel
+  // under it (screen rows, pixels, y down); the bar takes it, right under the board.
   const engine::Vec3 halfCell{0.0f, itemGrid::NodeSize * 0.5f, 0.0f};
-  const float boardTop =
-      camera->WorldToScreenPoint(cells.transform()->TransformPoint(cells.NodeLocalPosition(0, 0) + halfCell)).y;
   const float boardBottom = camera->WorldToScreenPoint(
-      cells.transform()->TransformPoint(cells.NodeLocalPosition(cells.RowCount() - 1, 0) - halfCell)).y;
-  const auto screenEdge = [](const char* name, bool top, float otherwise) {
-    const engine::GameObject* object = engine::GameObject::Find(name);
-    const auto* rect = object != nullptr ? object->GetComponent<engine::RectTransform>() : nullptr;
-    if (rect == nullptr) return otherwise;
-    const engine::PixelRect area = rect->ScreenRect();
-    return top ? area.y : area.y + area.height;
-  };
-  const float panelTop = screenEdge("TargetPanel", true, static_cast<float>(engine::Camera::screenHeight()));
-  const float topBarBottom = screenEdge("TopBar", false, 0.0f);
-  const float below = (panelTop - boardBottom) / pixelsPerUnit - 2.0f * kMargin;
-  const float above = (boardTop - topBarBottom) / pixelsPerUnit - 2.0f * kMargin;
+      grid->transform()->TransformPoint(grid->NodeLocalPosition(grid->RowCount() - 1, 0) - halfCell)).y;
+  const engine::GameObject* panel = engine::GameObject::Find(kTargetPanelName);
+  const auto* panelRect = panel != nullptr ? panel->GetComponent<engine::RectTransform>() : nullptr;
+  const float panelTop =
+      panelRect != nullptr ? panelRect->ScreenRect().y : static_cast<float>(engine::Camera::screenHeight());
+  const float room = (panelTop - boardBottom) / pixelsPerUnit - 2.0f * kMargin;
+  const float height = std::clamp(room, kSmallestHeight, kFullHeight);
+  const float centreY = boardBottom + pixelsPerUnit * (kMargin + height * 0.5f);
 
-  // Under the board when the buttons fit there at a readable size; else above it, where
-  // the board's low seat leaves room; else under it at the smallest size.
-  float centreY = 0.0f;
-  float height = kSmallestHeight;
-  if (below >= kSmallestHeight || below >= above) {
-    height = std::clamp(below, kSmallestHeight, kFullHeight);
-    centreY = panelTop - pixelsPerUnit * (kMargin + height * 0.5f);
-  } else {
-    height = std::clamp(above, kSmallestHeight, kFullHeight);
-    centreY = topBarBottom + pixelsPerUnit * (kMargin + height * 0.5f);
-  }
   engine::Vec2 local;
   if (!canvas->ScreenPointToLocal({static_cast<float>(engine::Camera::screenWidth()) * 0.5f, centreY}, local)) return;
   const engine::UiRect area = canvas->rect();

@@ -141,3 +141,41 @@ TEST(SpriteCacheTest, RestingTurnedAndMirroredSpritesLookAsWhenDrawnDirectly) {
 }
 
 }  // namespace
+
+namespace {
+
+// A sprite at rest on a screen of twice the canvas's pixel density is rasterised at the
+// screen's pixel size: the picture equals the sprite drawn at twice the size on a canvas
+// as large as the screen.
+TEST(SpriteCacheDensityTest, ARestingSpriteOnADenseScreenIsRasterisedAtItsPixelSize) {
+  const auto draw = [](int density) {
+    auto device = engine::RenderDevice::CreateHeadless({240, 240, 240 / density, 240 / density});
+    engine::SpriteCache cache(*device);
+    engine::TexturedQuad quad;
+    quad.x = 20.0f / static_cast<float>(density);
+    quad.y = 20.0f / static_cast<float>(density);
+    quad.width = 180.0f / static_cast<float>(density);
+    quad.height = 180.0f / static_cast<float>(density);
+    quad.pivotX = 0.0f;
+    quad.pivotY = 0.0f;
+    for (int frame = 0; frame < 3; ++frame) {  // the third ask of a size makes its own raster
+      device->Clear(engine::colors::kBlack);
+      cache.Draw("sprites/demo/ball.svg", quad);
+    }
+    return device->ReadPixels();
+  };
+  const engine::PixelImage dense = draw(2);
+  const engine::PixelImage sharp = draw(1);
+  int differing = 0;
+  for (int y = 0; y < sharp.height; ++y) {
+    for (int x = 0; x < sharp.width; ++x) {
+      const engine::Rgba8 a = dense.At(x, y);
+      const engine::Rgba8 b = sharp.At(x, y);
+      if (std::abs(a.r - b.r) > 8 || std::abs(a.g - b.g) > 8 || std::abs(a.b - b.b) > 8) ++differing;
+    }
+  }
+  EXPECT_NE(sharp.At(120, 120), engine::colors::kBlack) << "nothing drawn";
+  EXPECT_EQ(differing, 0);
+}
+
+}  // namespace

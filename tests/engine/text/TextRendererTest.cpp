@@ -105,3 +105,37 @@ TEST_F(TextRendererTest, MissingFontLogsOnceAndSkipsTheText) {
 }
 
 }  // namespace
+
+namespace {
+
+// On a screen of twice the canvas's pixel density, text is rasterised at the screen's
+// pixel size: the picture is the one the same text at twice the size draws on a canvas
+// as large as the screen, not that text's canvas-sized raster stretched.
+TEST(TextRendererDensityTest, TextOnADenseScreenIsRasterisedAtItsPixelSize) {
+  const auto draw = [](int pictureScale, int size) {
+    auto device = engine::RenderDevice::CreateHeadless({400, 200, 400 / pictureScale, 200 / pictureScale});
+    engine::TextRenderer text(*device);
+    engine::TextStyle style;
+    style.size = size;
+    style.color = {255, 255, 255, 255};
+    device->Clear(engine::colors::kBlack);
+    const float side = 1.0f / static_cast<float>(pictureScale);
+    text.DrawText("Moves 20", style, {10.0f * side * 2.0f, 10.0f * side * 2.0f, 380.0f * side, 180.0f * side}, false);
+    return device->ReadPixels();
+  };
+  const engine::PixelImage dense = draw(2, 20);
+  const engine::PixelImage sharp = draw(1, 40);
+  ASSERT_EQ(dense.width, sharp.width);
+  int differing = 0;
+  int ink = 0;
+  for (int y = 0; y < sharp.height; ++y) {
+    for (int x = 0; x < sharp.width; ++x) {
+      if (sharp.At(x, y).r > 0) ++ink;
+      if (std::abs(dense.At(x, y).r - sharp.At(x, y).r) > 8) ++differing;
+    }
+  }
+  ASSERT_GT(ink, 200) << "nothing drawn";
+  EXPECT_EQ(differing, 0) << "of " << ink << " inked pixels";
+}
+
+}  // namespace
