@@ -45,8 +45,11 @@ void ParticleEmitter::Clear() noexcept {
 void ParticleEmitter::Reserve(int count) {
   const auto wanted = static_cast<std::size_t>(std::max(count, 0));
   if (wanted <= quads_.capacity()) return;
-  particles_.reserve(wanted);
-  quads_.reserve(wanted);
+  // Room to spare, so that bursts overlapping by a few particles more than last time do
+  // not grow the storage again.
+  const std::size_t room = std::max(wanted, quads_.capacity() + quads_.capacity() / 2);
+  particles_.reserve(room);
+  quads_.reserve(room);
 }
 
 void ParticleEmitter::Emit(int count) {
