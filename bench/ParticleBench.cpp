@@ -40,7 +40,7 @@ void BuildBoard() {
 
 // Twelve emitters over the board that keep about 300 particles alive between them, in
 // the mix the effects use: falling chips that turn, sparkles and stars that drift.
-void BuildParticles() {
+void BuildParticles(bool spin) {
   const std::array<const char*, 3> sprites{"sprites/effects/chip.svg", "sprites/effects/spark.svg",
                                            "sprites/effects/star.svg"};
   for (int e = 0; e < 12; ++e) {
@@ -60,8 +60,8 @@ void BuildParticles() {
     s.sizeMax = 0.26f;
     s.startColor = {0.24f + 0.06f * e, 0.55f, 1.0f - 0.05f * e, 1.0f};
     s.endColor = {s.startColor.r, s.startColor.g, s.startColor.b, 0.0f};
-    if (e % 3 == 0) {
-      s.gravity = {0.0f, -12.0f};
+    if (e % 3 == 0) s.gravity = {0.0f, -12.0f};
+    if (spin && e % 3 == 0) {
       s.spinMin = -540.0f;
       s.spinMax = 540.0f;
     }
@@ -75,8 +75,9 @@ int LiveParticles() {
   return live;
 }
 
-// One frame of the board alone (range 0) or with ~300 live particles (range 1): the
-// engine's frame (simulation) and the headless renderer's drawing.
+// One frame of the board alone (range 0), with ~300 live particles of which a third
+// turn (range 1), or with none turning (range 2): the engine's frame (simulation) and
+// the headless renderer's drawing of the whole frame.
 void BM_BoardFrameWithParticles(benchmark::State& state) {
   engine::Engine engine;
   engine::Random::Seed(1);
@@ -84,9 +85,11 @@ void BM_BoardFrameWithParticles(benchmark::State& state) {
   engine::SceneRenderer renderer(*device);
   engine.SetRenderer(&renderer);
   BuildBoard();
-  if (state.range(0) == 1) BuildParticles();
+  if (state.range(0) > 0) BuildParticles(state.range(0) == 1);
   for (int warm = 0; warm < 120; ++warm) engine.StepFrame();
   for (auto _ : state) {
+    // An unchanged board would not be drawn again; drawing it keeps the ranges comparable.
+    device->Invalidate();
     engine.StepFrame();
     benchmark::DoNotOptimize(device.get());
   }
@@ -94,13 +97,13 @@ void BM_BoardFrameWithParticles(benchmark::State& state) {
   state.counters["draws"] = renderer.lastDrawCount();
   engine.SetRenderer(nullptr);
 }
-BENCHMARK(BM_BoardFrameWithParticles)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoardFrameWithParticles)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The particles' simulation alone, without drawing.
 void BM_Simulate300Particles(benchmark::State& state) {
   engine::Engine engine;
   engine::Random::Seed(1);
-  BuildParticles();
+  BuildParticles(true);
   for (int warm = 0; warm < 120; ++warm) engine.StepFrame();
   for (auto _ : state) engine.StepFrame();
   state.counters["particles"] = LiveParticles();
