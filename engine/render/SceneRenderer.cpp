@@ -8,6 +8,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/ScreenOverlay.h"
 #include "engine/render/SortingLayers.h"
+#include "engine/render/SpriteBatch.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 
@@ -64,6 +65,12 @@ void SceneRenderer::CollectRenderers() {
                       renderer->creationOrder(), renderer, position, transform->rotation(),
                       transform->lossyScale()});
   }
+  for (const SpriteBatch* batch : SpriteBatch::Active()) {
+    if (batch->sprite.empty() || batch->Quads().empty()) continue;
+    const Vec3 position = batch->transform()->position();
+    items_.push_back({SortingLayers::IndexOf(batch->sortingLayerName), batch->sortingOrder, -position.z,
+                      batch->creationOrder(), nullptr, position, 0.0f, Vec3(1.0f, 1.0f, 1.0f), batch});
+  }
   std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
     return std::tie(a.layer, a.order, a.nearness, a.creation) < std::tie(b.layer, b.order, b.nearness, b.creation);
   });
@@ -96,6 +103,10 @@ void SceneRenderer::DrawCamera(const Camera& camera, bool first) {
                          static_cast<float>(Camera::screenHeight())};
 
   for (const DrawItem& item : items_) {
+    if (item.batch != nullptr) {
+      DrawBatch(*item.batch, camera, pixelsPerUnit, screen);
+      continue;
+    }
     const SpriteRenderer& renderer = *item.renderer;
     const Sprite& sprite = sprites_.GetSprite(renderer.sprite);
     const bool ownSize = renderer.size.x != 0.0f || renderer.size.y != 0.0f;
@@ -139,6 +150,28 @@ void SceneRenderer::DrawCamera(const Camera& camera, bool first) {
       sprites_.Draw(renderer.sprite, quad);
       ++drawCount_;
     }
+  }
+}
+
+void SceneRenderer::DrawBatch(const SpriteBatch& batch, const Camera& camera, float pixelsPerUnit,
+                              const PixelRect& screen) {
+  const Sprite& sprite = sprites_.GetSprite(batch.sprite);
+  for (const BatchQuad& part : batch.Quads()) {
+    if (part.color.a <= 0.0f || part.size.x <= 0.0f || part.size.y <= 0.0f) continue;
+    TexturedQuad quad;
+    const Vec2 at = camera.WorldToScreenPoint(part.position);
+    quad.x = at.x;
+    quad.y = at.y;
+    quad.width = part.size.x * pixelsPerUnit;
+    quad.height = part.size.y * pixelsPerUnit;
+    quad.pivotX = sprite.pivotX;
+    quad.pivotY = sprite.pivotY;
+    quad.rotationDegrees = -part.rotation;
+    quad.tint = ToRgba8(part.color);
+    const float reach = std::hypot(quad.width, quad.height);
+    if (!Overlaps({quad.x - reach, quad.y - reach, 2.0f * reach, 2.0f * reach}, screen)) continue;
+    sprites_.Draw(batch.sprite, quad);
+    ++drawCount_;
   }
 }
 

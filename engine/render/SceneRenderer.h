@@ -15,6 +15,7 @@ namespace engine {
 class Camera;
 class RenderDevice;
 class ScreenOverlay;
+class SpriteBatch;
 class SpriteRenderer;
 
 // The frame loop's renderer: draws the scene into a RenderDevice at the end of each frame.
@@ -22,7 +23,8 @@ class SpriteRenderer;
 // For each enabled camera in increasing depth: clear to its background (the first camera
 // always clears, black when it keeps its background), then every active sprite renderer
 // in drawing order (SpriteRenderer::DrawsBefore) at its world position, z rotation and
-// scale (a negative scale mirrors), sized by its sprite or its own size. Masked renderers
+// scale (a negative scale mirrors), sized by its sprite or its own size; each sprite batch
+// takes one place in that order and draws its quads there. Masked renderers
 // show only inside the union of the active sprite masks. Then the screen overlays in
 // increasing sorting order. Sprites wholly off screen or outside every mask are skipped.
 //
@@ -56,14 +58,16 @@ class SceneRenderer final : public FrameRenderer {
     int order;
     float nearness;
     std::uint64_t creation;
-    SpriteRenderer* renderer;
+    SpriteRenderer* renderer;  // null for a batch
     Vec3 position;
     float rotation;
     Vec3 scale;
+    const SpriteBatch* batch = nullptr;
   };
 
   void CollectRenderers();
   void DrawCamera(const Camera& camera, bool first);
+  void DrawBatch(const SpriteBatch& batch, const Camera& camera, float pixelsPerUnit, const PixelRect& screen);
   void BuildMaskRegion(const Camera& camera);
   void DrawOverlays();
 

@@ -6,16 +6,13 @@
 #include "engine/scene/Transform.h"
 
 namespace engine {
-namespace {
 
-std::uint64_t NextCreationOrder() {
+std::uint64_t NextDrawCreationOrder() noexcept {
   static std::uint64_t next = 0;
   return ++next;
 }
 
-}  // namespace
-
-SpriteRenderer::SpriteRenderer() : creationOrder_(NextCreationOrder()) {}
+SpriteRenderer::SpriteRenderer() : creationOrder_(NextDrawCreationOrder()) {}
 SpriteRenderer::~SpriteRenderer() { registry().Remove(*this); }
 
 SpriteRenderer::Registry& SpriteRenderer::registry() {

@@ -10,6 +10,10 @@
 
 namespace engine {
 
+// Monotonic stamps shared by everything the scene renderer sorts, the last tie-breaker
+// of the drawing order.
+[[nodiscard]] std::uint64_t NextDrawCreationOrder() noexcept;
+
 // Draws one sprite at its object's world transform.
 //
 // `sprite` is the path of an SVG under the resources folder; its world size comes from
