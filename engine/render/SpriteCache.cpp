@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <set>
 
 #include "engine/core/Log.h"
 #include "engine/render/RenderDevice.h"
@@ -23,6 +24,8 @@ struct SpriteCache::Entry {
   // Rasters of turned or mirrored quads, and how often each was asked for.
   std::map<TurnKey, Texture> turned;
   std::map<TurnKey, int> turnRequests;
+  // Turned rasters that could not be made; those quads take the upright path.
+  std::set<TurnKey> failedTurns;
 
   Entry() = default;
   Entry(const Entry&) = delete;
@@ -190,13 +193,13 @@ const Texture& SpriteCache::TextureFor(const std::string& path, float drawnWidth
   const int height = wide ? shortSide : longSide;
 
   const double identity[6] = {1.0, 0.0, 0.0, 1.0, 0.0, 0.0};
-  std::optional<Texture> texture = Rasterise(entry, width, height, identity, width, height);
+  std::optional<Texture> texture = Rasterise(entry, width, height, identity, width, height, OnFailure::MarkUndrawable);
   if (!texture) return DrawnPlaceholder();
   return entry.rasters.emplace(longSide, std::move(*texture)).first->second;
 }
 
 std::optional<Texture> SpriteCache::Rasterise(Entry& entry, int width, int height, const double transform[6],
-                                              double viewportWidth, double viewportHeight) {
+                                              double viewportWidth, double viewportHeight, OnFailure onFailure) {
   const Sprite& sprite = entry.sprite;
   // Cairo draws into one scratch picture kept from raster to raster (native 32-bit
   // ARGB, as the texture is made from), so a raster costs no fresh allocation of its own.
@@ -226,7 +229,7 @@ std::optional<Texture> SpriteCache::Rasterise(Entry& entry, int width, int heigh
                  (error != nullptr ? error->message : "unknown error") + "); drawing a placeholder");
     if (error != nullptr) g_error_free(error);
     SDL_FreeSurface(surface);
-    entry.sprite.loaded = false;
+    if (onFailure == OnFailure::MarkUndrawable) entry.sprite.loaded = false;
     return std::nullopt;
   }
   Unpremultiply(surface);
@@ -243,7 +246,13 @@ const Texture* SpriteCache::TurnedRaster(Entry& entry, const TexturedQuad& quad,
   const bool flipY = quad.flipY != (quad.scaleY < 0.0f);
   const double width = static_cast<double>(quad.width) * std::fabs(quad.scaleX) * outputScale;
   const double height = static_cast<double>(quad.height) * std::fabs(quad.scaleY) * outputScale;
-  if (width < 1.0 || height < 1.0 || width > kMaxRasterSide || height > kMaxRasterSide) return nullptr;
+  // Quads of a few pixels (a particle at the end of its life) gain nothing from a turned
+  // raster, and cairo refuses some; NaN sizes fail these tests too.
+  constexpr double kSmallestTurnedSide = 4.0;
+  if (!(width >= kSmallestTurnedSide) || !(height >= kSmallestTurnedSide) || width > kMaxRasterSide ||
+      height > kMaxRasterSide) {
+    return nullptr;
+  }
   const double pivotX = (flipX ? 1.0 - quad.pivotX : quad.pivotX) * width;
   const double pivotY = (flipY ? 1.0 - quad.pivotY : quad.pivotY) * height;
   const double radians = static_cast<double>(quad.rotationDegrees) * kDegreesToRadians;
@@ -272,6 +281,7 @@ const Texture* SpriteCache::TurnedRaster(Entry& entry, const TexturedQuad& quad,
                     static_cast<int>(std::lround(std::fmod(quad.rotationDegrees, 360.0f) * 10.0f)),
                     static_cast<int>(std::lround(pivotX)), static_cast<int>(std::lround(pivotY)), flipX, flipY};
   if (auto found = entry.turned.find(key); found != entry.turned.end()) return &found->second;
+  if (entry.failedTurns.contains(key)) return nullptr;
   if (entry.turnRequests.size() >= kMaxTrackedSizes) entry.turnRequests.clear();
   if (++entry.turnRequests[key] < kRequestsForExactRaster) return nullptr;
 
@@ -293,8 +303,11 @@ const Texture* SpriteCache::TurnedRaster(Entry& entry, const TexturedQuad& quad,
   cairo_matrix_scale(&matrix, width / entry.sprite.pixelWidth, height / entry.sprite.pixelHeight);
   const double transform[6] = {matrix.xx, matrix.yx, matrix.xy, matrix.yy, matrix.x0, matrix.y0};
   std::optional<Texture> texture = Rasterise(entry, rasterWidth, rasterHeight, transform, entry.sprite.pixelWidth,
-                                             entry.sprite.pixelHeight);
-  if (!texture) return nullptr;
+                                             entry.sprite.pixelHeight, OnFailure::KeepSprite);
+  if (!texture) {
+    entry.failedTurns.insert(key);
+    return nullptr;
+  }
   return &entry.turned.emplace(key, std::move(*texture)).first->second;
 }
 

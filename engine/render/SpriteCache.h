@@ -69,9 +69,12 @@ class SpriteCache {
   // while the transform is still in flux or cannot be baked.
   const Texture* TurnedRaster(Entry& entry, const TexturedQuad& quad, float outputScale, float& left, float& top);
   // Renders the SVG into `viewport` under the cairo `transform` (xx, yx, xy, yy, x0, y0)
-  // into a new texture of width x height; nothing when the SVG cannot be drawn (logged).
+  // into a new texture of width x height; nothing when it cannot be drawn (logged). A
+  // failed upright raster marks the sprite as not drawable; a failed turned one only
+  // gives way to the upright path.
+  enum class OnFailure { MarkUndrawable, KeepSprite };
   std::optional<Texture> Rasterise(Entry& entry, int width, int height, const double transform[6],
-                                   double viewportWidth, double viewportHeight);
+                                   double viewportWidth, double viewportHeight, OnFailure onFailure);
   const Texture& Placeholder();
   // The placeholder, counted as drawn.
   const Texture& DrawnPlaceholder();
