@@ -55,8 +55,8 @@ constexpr float kTileHeight = 1280.0f;   // one background picture
 constexpr float kTopMargin = 400.0f;     // content above the last level's background
 
 constexpr int kMapBands = 8;              // scenery bands, map_bg_1 .. map_bg_8, each fading into the next
-constexpr int kStonesBetweenLevels = 2;
-constexpr float kStoneSpread = 0.26f;     // of the way between two levels, clear of both buttons
+constexpr float kButtonClearance = 62.0f;  // from a level button's centre to the first stone's
+constexpr float kStoneStep = 40.0f;        // between two stones' centres
 
 // Where the path passes at `place`: level N at place N, the stones between at fractions.
 Vec2 PathPoint(float place) {
@@ -346,10 +346,16 @@ UILevel* BuildLevelButton(engine::GameObject* levels, int level, PopupOpener* le
 void BuildPath(engine::GameObject* levels, int maxLevel) {
   engine::GameObject* path = Stretched("Path", levels);
   for (int level = 1; level < maxLevel; ++level) {
-    for (int stone = 1; stone <= kStonesBetweenLevels; ++stone) {
-      const float step = static_cast<float>(stone - 1) / static_cast<float>(kStonesBetweenLevels - 1);
-      const Vec2 at = PathPoint(static_cast<float>(level) + 0.5f + kStoneSpread * (step - 0.5f));
-      ui::Picture("Dot", path, MapSprite("dot"), {42.0f, 31.0f}, at, {0.5f, 0.0f});
+    // As many stones as fit in the gap between the two buttons, at least one.
+    const Vec2 from = LevelPlace(level);
+    const Vec2 to = LevelPlace(level + 1);
+    const float gap = std::hypot(to.x - from.x, to.y - from.y);
+    const float edge = std::min(0.5f, kButtonClearance / gap);
+    const int stones = std::max(1, static_cast<int>((gap - 2.0f * kButtonClearance) / kStoneStep) + 1);
+    for (int stone = 0; stone < stones; ++stone) {
+      const float t = edge + (1.0f - 2.0f * edge) * (static_cast<float>(stone) + 0.5f) / static_cast<float>(stones);
+      ui::Picture("Dot", path, MapSprite("dot"), {40.0f, 30.0f}, PathPoint(static_cast<float>(level) + t),
+                  {0.5f, 0.0f});
     }
   }
 }
