@@ -24,6 +24,8 @@ using engine::Vec2;
 constexpr const char* kBarName = "BoosterBar";
 constexpr float kButtonSize = 96.0f;
 constexpr float kSpacing = 112.0f;  // between button centres
+constexpr Vec2 kBadgeSize{52.0f, 52.0f};  // the count, or the "+" when none is owned
+constexpr Vec2 kBadgePlace{36.0f, -34.0f};
 // The target panel spans 24..154 canvas units above the bottom edge.
 constexpr float kAboveTargetPanel = 158.0f;
 
@@ -51,11 +53,11 @@ ButtonParts BuildButton(engine::GameObject* bar, const InLevelBoosterKind& kind,
       ui::Picture("Active", parts.button, UiSprite("booster_ring"), {124.0f, 124.0f}, {0.0f, 2.0f})->gameObject();
   parts.active->SetActive(false);
   engine::GameObject* badge =
-      ui::Picture("Count", parts.button, UiSprite("booster_badge"), {44.0f, 44.0f}, {34.0f, -32.0f})->gameObject();
-  parts.amount = ui::Label("Amount", badge, "", {40.0f, 34.0f}, {0.0f, 2.0f}, 26, ui::kWhite);
+      ui::Picture("Count", parts.button, UiSprite("booster_badge"), kBadgeSize, kBadgePlace)->gameObject();
+  parts.amount = ui::Label("Amount", badge, "", {40.0f, 36.0f}, {0.0f, 1.0f}, 32, ui::kWhite);
   parts.amount->resizeTextMinSize = 14;
   parts.plus =
-      ui::Picture("Plus", parts.button, UiSprite("booster_plus"), {44.0f, 44.0f}, {34.0f, -32.0f})->gameObject();
+      ui::Picture("Plus", parts.button, UiSprite("booster_plus"), kBadgeSize, kBadgePlace)->gameObject();
   parts.plus->SetActive(false);
   return parts;
 }

@@ -54,10 +54,17 @@ constexpr float kPathSwing = 190.0f;     // how far the path winds left and righ
 constexpr float kTileHeight = 1280.0f;   // one background picture
 constexpr float kTopMargin = 400.0f;     // content above the last level's background
 
-Vec2 LevelPlace(int level) {
-  const float n = static_cast<float>(level - 1);
+constexpr int kMapBands = 8;              // scenery bands, map_bg_1 .. map_bg_8, each fading into the next
+constexpr float kButtonClearance = 62.0f;  // from a level button's centre to the first stone's
+constexpr float kStoneStep = 40.0f;        // between two stones' centres
+
+// Where the path passes at `place`: level N at place N, the stones between at fractions.
+Vec2 PathPoint(float place) {
+  const float n = place - 1.0f;
   return {kPathSwing * std::sin(n * 0.7f), kFirstLevelY + kLevelSpacing * n};
 }
+
+Vec2 LevelPlace(int level) { return PathPoint(static_cast<float>(level)); }
 
 PopupOpener* Opener(const std::string& name, engine::GameObject* parent, std::string_view templatePath) {
   auto* opener = engine::GameObject::Create(name, parent)->AddComponent<PopupOpener>();
@@ -322,6 +329,8 @@ UILevel* BuildLevelButton(engine::GameObject* levels, int level, PopupOpener* le
   button->button->onClick().AddListener([owner] {
     if (owner) owner->LevelClick();
   });
+  button->glow = ui::Picture("Glow", object, MapSprite("level_glow"), {200.0f, 200.0f}, {0.0f, 0.0f})->gameObject();
+  button->glow->SetActive(false);
   button->number = ui::Label("Number", object, std::to_string(level), {96.0f, 70.0f}, {0.0f, 4.0f}, 46, kWhite);
   const Vec2 starPlaces[3] = {{-40.0f, 62.0f}, {0.0f, 74.0f}, {40.0f, 62.0f}};
   engine::Image** stars[3] = {&button->star1, &button->star2, &button->star3};
@@ -333,16 +342,20 @@ UILevel* BuildLevelButton(engine::GameObject* levels, int level, PopupOpener* le
   return button;
 }
 
-// The dotted path between consecutive levels, under the buttons.
+// The stepping stones between consecutive levels, along the winding path under the buttons.
 void BuildPath(engine::GameObject* levels, int maxLevel) {
   engine::GameObject* path = Stretched("Path", levels);
   for (int level = 1; level < maxLevel; ++level) {
+    // As many stones as fit in the gap between the two buttons, at least one.
     const Vec2 from = LevelPlace(level);
     const Vec2 to = LevelPlace(level + 1);
-    for (int dot = 1; dot <= 2; ++dot) {
-      const float t = static_cast<float>(dot) / 3.0f;
-      ui::Picture("Dot", path, MapSprite("dot"), {26.0f, 26.0f},
-                  {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t}, {0.5f, 0.0f});
+    const float gap = std::hypot(to.x - from.x, to.y - from.y);
+    const float edge = std::min(0.5f, kButtonClearance / gap);
+    const int stones = std::max(1, static_cast<int>((gap - 2.0f * kButtonClearance) / kStoneStep) + 1);
+    for (int stone = 0; stone < stones; ++stone) {
+      const float t = edge + (1.0f - 2.0f * edge) * (static_cast<float>(stone) + 0.5f) / static_cast<float>(stones);
+      ui::Picture("Dot", path, MapSprite("dot"), {40.0f, 30.0f}, PathPoint(static_cast<float>(level) + t),
+                  {0.5f, 0.0f});
     }
   }
 }
@@ -377,10 +390,9 @@ void BuildScrolledMap(MapWidgets& map, engine::GameObject* mapRoot, int maxLevel
   auto* sizer = content->gameObject()->AddComponent<UIScrollContent>();
   const float pathTop = LevelPlace(maxLevel).y + kLevelSpacing;
   const int tiles = std::max(1, static_cast<int>(std::ceil(pathTop / kTileHeight)));
-  const char* backgrounds[3] = {"map_bg_1", "map_bg_2", "map_bg_3"};
   for (int i = 0; i < tiles; ++i) {
     engine::Image* tile = ui::Picture("Background" + std::to_string(i + 1), content->gameObject(),
-                                      MapSprite(backgrounds[i % 3]), {720.0f, kTileHeight},
+                                      MapSprite("map_bg_" + std::to_string(i % kMapBands + 1)), {720.0f, kTileHeight},
                                       {0.0f, kTileHeight * static_cast<float>(i)}, {0.5f, 0.0f});
     tile->preserveAspect = false;
     engine::RectTransform::Of(tile->gameObject())->pivot = {0.5f, 0.0f};
@@ -454,27 +466,67 @@ void BuildMap(engine::GameObject* canvas, engine::GameObject* popupCanvas) {
   map->scrollContent = widgets.scrollContent;
 }
 
+// A bottom button with its icon before the caption.
+void IconButton(const std::string& name, engine::GameObject* group, std::string_view sprite, std::string caption,
+                std::string_view icon, float x, int fontSize) {
+  const Vec2 size{200.0f, 84.0f};
+  ui::CaptionedButton button = ui::CaptionButton(name, group, sprite, std::move(caption), size, {x, 0.0f}, fontSize,
+                                                 nullptr);
+  ui::Picture("Icon", button.button->gameObject(), MapSprite(icon), {56.0f, 56.0f}, {-62.0f, 4.0f});
+  auto* words = engine::RectTransform::Of(button.caption->gameObject());
+  words->sizeDelta = {118.0f, 56.0f};
+  words->anchoredPosition = {28.0f, 4.0f};
+}
+
 // The online entry buttons, in the lower-left corner.
 void BuildEntryButtons(engine::GameObject* canvas) {
   engine::RectTransform* group = ui::Element("SettingsButton", canvas, {420.0f, 90.0f}, {230.0f, 80.0f}, {0.0f, 0.0f});
-  ui::CaptionButton("Gift", group->gameObject(), "button_pink", "Gift", {190.0f, 80.0f}, {-105.0f, 0.0f}, 34,
-                    nullptr);
-  ui::CaptionButton("Logout", group->gameObject(), "button_blue", "Sign out", {190.0f, 80.0f}, {105.0f, 0.0f}, 30,
-                    nullptr);
+  IconButton("Gift", group->gameObject(), "button_pink", "Gift", "icon_gift", -105.0f, 34);
+  IconButton("Logout", group->gameObject(), "button_blue", "Sign out", "icon_logout", 105.0f, 30);
+}
+
+// The title's letters with depth: a drop shadow, an ink outline (the same words set off in
+// every direction) and the sunny face on top.
+void TitleLetters(engine::GameObject* canvas, Vec2 at) {
+  constexpr int kSize = 130;
+  const Vec2 box{520.0f, 170.0f};
+  constexpr engine::Color kOutline{0.165f, 0.106f, 0.27f, 1.0f};
+  ui::Label("NameShadow", canvas, "Vantaro", box, {at.x, at.y - 12.0f}, kSize, {0.1f, 0.06f, 0.19f, 0.45f});
+  constexpr float kRim = 6.0f;
+  for (int k = 0; k < 8; ++k) {
+    const float angle = static_cast<float>(k) * 0.785398f;
+    ui::Label("NameOutline", canvas, "Vantaro", box, {at.x + kRim * std::cos(angle), at.y + kRim * std::sin(angle)},
+              kSize, kOutline);
+  }
+  ui::Label("Name", canvas, "Vantaro", box, at, kSize, {1.0f, 0.83f, 0.23f, 1.0f});
 }
 
 void BuildTitle(engine::GameObject* canvas, MenuController* menu) {
-  engine::Image* sky = ui::Picture("Background", canvas, MapSprite("map_bg_3"), {0.0f, 0.0f}, {0.0f, 0.0f});
+  engine::Image* sky = ui::Picture("Background", canvas, MapSprite("title_bg"), {0.0f, 0.0f}, {0.0f, 0.0f});
   engine::RectTransform::Of(sky->gameObject())->StretchToParent();
   sky->preserveAspect = false;
   sky->raycastTarget = true;
   ui::Picture("Logo", canvas, MapSprite("title_logo"), {640.0f, 300.0f}, {0.0f, 260.0f});
-  ui::Label("Name", canvas, "Vantaro", {520.0f, 170.0f}, {0.0f, 272.0f}, 130, {0.85f, 0.28f, 0.05f, 1.0f});
-  ui::Label("Tagline", canvas, "Tap. Blast. Smile!", {560.0f, 70.0f}, {0.0f, 60.0f}, 48, kInk);
-  const char* toys[4] = {"booster_moves", "booster_rainbow", "booster_bomb", "booster_column"};
-  for (int i = 0; i < 4; ++i) {
-    ui::Picture("Toy" + std::to_string(i + 1), canvas, MapSprite(toys[i]), {110.0f, 110.0f},
-                {-225.0f + 150.0f * static_cast<float>(i), -90.0f});
+  TitleLetters(canvas, {0.0f, 268.0f});
+  ui::Label("Tagline", canvas, "Tap. Blast. Smile!", {560.0f, 70.0f}, {0.0f, 70.0f}, 50, kWhite);
+  // The toy pieces tumbling round the badge and under it.
+  const struct {
+    const char* sprite;
+    Vec2 at;
+    float size;
+    float angle;
+  } toys[] = {{"board/items/red_box", {-270.0f, 440.0f}, 100.0f, -14.0f},
+              {"board/items/blue_box", {270.0f, 450.0f}, 90.0f, 12.0f},
+              {"board/items/green_box", {-290.0f, 110.0f}, 84.0f, 10.0f},
+              {"board/items/yellow_box", {285.0f, 100.0f}, 96.0f, -10.0f},
+              {"board/items/colorcone", {-150.0f, -100.0f}, 120.0f, -8.0f},
+              {"board/items/purple_bomb", {0.0f, -80.0f}, 130.0f, 0.0f},
+              {"board/items/orange_box", {150.0f, -100.0f}, 120.0f, 8.0f}};
+  int count = 0;
+  for (const auto& toy : toys) {
+    engine::Image* piece = ui::Picture("Toy" + std::to_string(++count), canvas,
+                                       "sprites/" + std::string(toy.sprite) + ".svg", {toy.size, toy.size}, toy.at);
+    piece->transform()->SetLocalEulerAngles({0.0f, 0.0f, toy.angle});
   }
   engine::Ref<MenuController> owner(menu);
   ui::CaptionButton("PlayButton", canvas, "button_green", "Play", {420.0f, 150.0f}, {0.0f, -300.0f}, 72, [owner] {

@@ -48,6 +48,7 @@ void UILevel::Start() {
     if (background != nullptr) background->sprite = currentBackgroundSprite;
     if (config != nullptr && level == config->maxLevel) ShowStars(data->GetLevelStar(level));
     PlaceTargetPointer();
+    PulseGlow();
   } else if (level < opened) {
     status = MAP_LEVEL_STATUS::OPENED;
     if (background != nullptr) background->sprite = openedBackgroundSprite;
@@ -83,6 +84,14 @@ void UILevel::PlaceTargetPointer() {
                           if (moved) moved->anchoredPosition = {base.x, base.y + offset};
                         })
       .SetEase(engine::Linear)
+      .SetLoops(engine::LoopType::PingPong);
+}
+
+void UILevel::PulseGlow() {
+  if (glow == nullptr) return;
+  glow->SetActive(true);
+  engine::Tweens::ScaleTo(glow, {kGlowPulse, kGlowPulse, 1.0f}, kGlowPulseSeconds)
+      .SetEase(engine::EaseInOutSine)
       .SetLoops(engine::LoopType::PingPong);
 }
 

@@ -18,13 +18,16 @@ class PopupOpener;
 
 // One level button of the map. Its level is its place among its siblings (the path
 // takes place 0); at start it shows whether the level is locked, the current one (with
-// the bobbing "TargetPointer" above it) or opened with its stars. Main thread only.
+// the bobbing "TargetPointer" above it and its pulsing glow) or opened with its stars.
+// Main thread only.
 class UILevel : public engine::Component {
  public:
   static constexpr const char* kTargetPointerName = "TargetPointer";
   static constexpr float kPointerHeight = 100.0f;  // canvas units above the button
   static constexpr float kPointerBob = 20.0f;      // canvas units up and down
   static constexpr float kPointerBobSeconds = 1.0f;
+  static constexpr float kGlowPulse = 1.15f;  // the glow's largest scale
+  static constexpr float kGlowPulseSeconds = 0.7f;
 
   int level = 0;
   MAP_LEVEL_STATUS status = MAP_LEVEL_STATUS::LOCKED;
@@ -33,6 +36,7 @@ class UILevel : public engine::Component {
   engine::Image* star1 = nullptr;
   engine::Image* star2 = nullptr;
   engine::Image* star3 = nullptr;
+  engine::GameObject* glow = nullptr;  // shown round the current level only
   std::string openedBackgroundSprite;
   std::string currentBackgroundSprite;
   std::string lockedBackgroundSprite;
@@ -55,6 +59,7 @@ class UILevel : public engine::Component {
  private:
   void ShowStars(int stars);
   void PlaceTargetPointer();
+  void PulseGlow();
   engine::Routine ShowHelpLater();
 };
 

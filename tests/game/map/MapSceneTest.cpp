@@ -99,6 +99,21 @@ TEST_F(MapSceneTest, TheLastLevelWhileCurrentShowsItsStarsAndCarriesThePointer) 
   EXPECT_EQ(pointer->transform()->parent(), last->transform()->parent());
 }
 
+// Only the current level glows, and its glow pulses; the levels before and after do not.
+TEST_F(MapSceneTest, OnlyTheCurrentLevelGlowsAndItsGlowPulses) {
+  Data().openedLevel = 3;
+  OpenMap();
+  for (int level : {2, 3, 4}) {
+    SCOPED_TRACE(level);
+    ASSERT_NE(Button(level)->glow, nullptr);
+    EXPECT_EQ(Button(level)->glow->activeSelf(), level == 3);
+  }
+  engine::GameObject* glow = Button(3)->glow;
+  const float before = glow->transform()->localScale().x;
+  engine->RunFor(game::UILevel::kGlowPulseSeconds * 0.5);
+  EXPECT_GT(glow->transform()->localScale().x, before + 0.02f);
+}
+
 TEST_F(MapSceneTest, AutoPopupOpensItsLevelOnlyWithinTheLevels) {
   Config().autoPopup = Config().maxLevel + 1;
   OpenMap();
