@@ -101,7 +101,8 @@ void Booster::FitBesideBoard() {
   if (pixelsPerUnit <= 0.0f) return;
 
   // The board's fit leaves the bar's room between the board's bottom edge and the panel
-  // under it (screen rows, pixels, y down); the bar takes it, right under the board.
+  // under it (screen rows, pixels, y down); the bar stands in the middle of that room, so
+  // that on tall screens it does not cling to one edge of a wide gap.
   const engine::Vec3 halfCell{0.0f, itemGrid::NodeSize * 0.5f, 0.0f};
   const float boardBottom = camera->WorldToScreenPoint(
       grid->transform()->TransformPoint(grid->NodeLocalPosition(grid->RowCount() - 1, 0) - halfCell)).y;
@@ -111,7 +112,7 @@ void Booster::FitBesideBoard() {
       panelRect != nullptr ? panelRect->ScreenRect().y : static_cast<float>(engine::Camera::screenHeight());
   const float room = (panelTop - boardBottom) / pixelsPerUnit - 2.0f * kMargin;
   const float height = std::clamp(room, kSmallestHeight, kFullHeight);
-  const float centreY = boardBottom + pixelsPerUnit * (kMargin + height * 0.5f);
+  const float centreY = (boardBottom + panelTop) * 0.5f;
 
   engine::Vec2 local;
   if (!canvas->ScreenPointToLocal({static_cast<float>(engine::Camera::screenWidth()) * 0.5f, centreY}, local)) return;
