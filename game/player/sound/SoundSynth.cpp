@@ -106,6 +106,28 @@ class StateVariableFilter {
   float ic1_ = 0.0f, ic2_ = 0.0f;
 };
 
+// The weight of sample `n` of `count` under fades of `edge` samples at both ends.
+float EdgeWeight(std::size_t n, std::size_t count, std::size_t edge) {
+  if (edge == 0) return 1.0f;
+  const std::size_t fromEnd = count - 1 - n;
+  return std::min(1.0f, static_cast<float>(std::min(n, fromEnd)) / static_cast<float>(edge));
+}
+
+// Removes the offset of `samples` in proportion to the fades of `edge` samples at its
+// ends, so that the ends stay where the fades put them (at zero for a cue) and the mean
+// comes out zero. Low glides and lopsided envelopes leave such an offset, and a limiter
+// bending a lopsided waveform adds to it; it would thump against the silence around a cue.
+void RemoveOffset(std::vector<float>& samples, std::size_t edge) {
+  double sum = 0.0, weights = 0.0;
+  for (std::size_t n = 0; n < samples.size(); ++n) {
+    sum += samples[n];
+    weights += EdgeWeight(n, samples.size(), edge);
+  }
+  if (weights <= 0.0) return;
+  const auto offset = static_cast<float>(sum / weights);
+  for (std::size_t n = 0; n < samples.size(); ++n) samples[n] -= offset * EdgeWeight(n, samples.size(), edge);
+}
+
 float Decibels(float db) { return std::pow(10.0f, db / 20.0f); }
 
 // The RMS of the loudest 50 ms window, windows overlapping by half.
@@ -124,16 +146,22 @@ float Loudness(const std::vector<float>& samples) {
 // Brings `samples` to the loudness of `level` and bends its peaks under the ceiling. The
 // gain is held back where it would drive the peaks far into the knee, so the limiter
 // rounds peaks off but never flattens a sound into distortion.
-std::vector<std::int16_t> Finish(const std::vector<float>& samples, Level level) {
+void Limit(std::vector<float>& samples, Level level) {
   const float ceiling = Decibels(level.ceilingDb);
   float peak = 0.0f;
   for (float sample : samples) peak = std::max(peak, std::fabs(sample));
   const float loudness = Loudness(samples);
   float gain = loudness > 0.0f ? Decibels(level.loudnessDb) / loudness : 0.0f;
   if (peak > 0.0f) gain = std::min(gain, 1.4f * ceiling / peak);
+  for (float& sample : samples) sample = SoftLimit(sample * gain, ceiling);
+}
+
+// 16-bit samples, clamped to `ceiling`: removing an offset after the limiter may move a
+// peak past it by a few LSB, and bending it again would shift the waveform anew.
+std::vector<std::int16_t> Quantise(const std::vector<float>& samples, float ceiling) {
   std::vector<std::int16_t> pcm(samples.size());
   for (std::size_t n = 0; n < samples.size(); ++n) {
-    pcm[n] = static_cast<std::int16_t>(std::lround(SoftLimit(samples[n] * gain, ceiling) * 32767.0f));
+    pcm[n] = static_cast<std::int16_t>(std::lround(std::clamp(samples[n], -ceiling, ceiling) * 32767.0f));
   }
   return pcm;
 }
@@ -234,32 +262,20 @@ float SoftLimit(float value, float ceiling) noexcept {
 
 std::vector<std::int16_t> MasterCue(const Mix& mix, Level level) {
   std::vector<float> shaped = mix.Samples();
-  // A DC blocker (a high-pass near 14 Hz): low glides and lopsided envelopes leave a
-  // slow offset that would click against the silence around the cue.
-  float previousIn = 0.0f, previousOut = 0.0f;
-  for (float& sample : shaped) {
-    const float out = sample - previousIn + 0.998f * previousOut;
-    previousIn = sample;
-    previousOut = out;
-    sample = out;
-  }
+  RemoveOffset(shaped, 0);
+  Limit(shaped, level);
   const auto edge = std::min(static_cast<std::size_t>(0.003f * kRate), shaped.size() / 2);
-  for (std::size_t n = 0; n < edge; ++n) {
-    const float gain = static_cast<float>(n) / static_cast<float>(edge);
-    shaped[n] *= gain;
-    shaped[shaped.size() - 1 - n] *= gain;
-  }
-  return Finish(shaped, level);
+  for (std::size_t n = 0; n < shaped.size(); ++n) shaped[n] *= EdgeWeight(n, shaped.size(), edge);
+  RemoveOffset(shaped, edge);
+  return Quantise(shaped, Decibels(level.ceilingDb));
 }
 
 std::vector<std::int16_t> MasterLoop(const Mix& mix, Level level) {
   std::vector<float> shaped = mix.Samples();
-  if (shaped.empty()) return {};
-  double sum = 0.0;
-  for (float sample : shaped) sum += sample;
-  const auto mean = static_cast<float>(sum / static_cast<double>(shaped.size()));
-  for (float& sample : shaped) sample -= mean;
-  return Finish(shaped, level);
+  RemoveOffset(shaped, 0);
+  Limit(shaped, level);
+  RemoveOffset(shaped, 0);
+  return Quantise(shaped, Decibels(level.ceilingDb));
 }
 
 }  // namespace game::synth

@@ -88,7 +88,7 @@ struct Level {
   float ceilingDb = -6.0f;
 };
 
-// A one-shot cue: DC removed, a few milliseconds of fade at both ends (so that it
+// A one-shot cue: its mean removed, a few milliseconds of fade at both ends (so that it
 // starts and stops at silence), brought to `level` and soft-limited.
 [[nodiscard]] std::vector<std::int16_t> MasterCue(const Mix& mix, Level level);
 // A loop: its mean removed, brought to `level` and soft-limited sample by sample, so the

@@ -114,7 +114,8 @@ TEST(SoundBankTest, EveryClipPeaksUnderMinusOneDbfsWithoutDcAndCuesStartAndEndIn
     EXPECT_LE(Peak(samples), kMinusOneDb);
     // Enough sound to be heard over the music: no cue is left near silence.
     EXPECT_GT(Peak(samples), 32767 * 0.1);
-    EXPECT_LT(std::fabs(Mean(samples)), 32767 * 0.001);
+    // An offset under -74 dBFS: what rounding leaves, far below what synthesis would.
+    EXPECT_LT(std::fabs(Mean(samples)), 32767 * 0.0002);
     if (clip != bank.Music()) {
       EXPECT_LT(std::abs(samples.front()), 64);
       EXPECT_LT(std::abs(samples.back()), 64);
