@@ -181,20 +181,35 @@ Mix::Span Mix::SpanOf(float at, float seconds) const {
   return {start, std::min(wanted, samples_.size() - start)};
 }
 
-void Mix::Add(std::size_t index, float value) noexcept {
-  if (ends_ == Ends::Wrap && !samples_.empty()) index %= samples_.size();
-  if (index < samples_.size()) samples_[index] += value;
+Mix::Cursor Mix::CursorAt(std::size_t first) noexcept {
+  const std::size_t size = samples_.size();
+  const bool wrap = ends_ == Ends::Wrap && size > 0;
+  return {samples_.data(), size, wrap ? first % size : first, wrap};
 }
 
 Mix& Mix::Note(float at, float seconds, float fromHz, float toHz, float amplitude, const Voice& voice) {
+  switch (voice.wave) {
+    case Wave::Sine: return Render(at, seconds, fromHz, toHz, amplitude, voice, [](double p) { return WaveValue(Wave::Sine, p); });
+    case Wave::Soft: return Render(at, seconds, fromHz, toHz, amplitude, voice, [](double p) { return WaveValue(Wave::Soft, p); });
+    case Wave::Triangle:
+      return Render(at, seconds, fromHz, toHz, amplitude, voice, [](double p) { return WaveValue(Wave::Triangle, p); });
+    case Wave::Bell: return Render(at, seconds, fromHz, toHz, amplitude, voice, [](double p) { return WaveValue(Wave::Bell, p); });
+  }
+  return *this;
+}
+
+template <typename WaveOf>
+Mix& Mix::Render(float at, float seconds, float fromHz, float toHz, float amplitude, const Voice& voice, WaveOf wave) {
   const auto [first, count] = SpanOf(at, seconds);
   if (count == 0) return *this;
   Envelope envelope(voice.attack, voice.decay, count);
+  Cursor out = CursorAt(first);
   // The glide is a running product, one multiply a sample.
   const double glide = std::pow(static_cast<double>(toHz) / fromHz, 1.0 / static_cast<double>(count));
   const double vibratoStep = voice.vibratoHz / kRate;
   // 2^(s/12) - 1 ≈ 0.0578 s for the small bends of a vibrato.
   const double vibratoDepth = 0.0578 * voice.vibratoSemitones;
+  const bool modulated = voice.fmRatio > 0.0f;
   double step = fromHz / kRate;
   double phase = 0.0;
   double modulator = 0.0;
@@ -206,11 +221,11 @@ Mix& Mix::Note(float at, float seconds, float fromHz, float toHz, float amplitud
     float decayLevel = 1.0f;
     const float gain = envelope.Next(n, decayLevel);
     double carrier = phase;
-    if (voice.fmRatio > 0.0f) {
+    if (modulated) {
       modulator += advance * voice.fmRatio;
       carrier += voice.fmIndex * decayLevel * Sine(modulator);
     }
-    Add(first + n, amplitude * gain * WaveValue(voice.wave, carrier));
+    out.Put(amplitude * gain * wave(carrier));
   }
   return *this;
 }
@@ -219,6 +234,7 @@ Mix& Mix::Noise(float at, float seconds, float amplitude, const NoiseShape& shap
   const auto [first, count] = SpanOf(at, seconds);
   if (count == 0) return *this;
   Envelope envelope(shape.attack, shape.decay, count);
+  Cursor out = CursorAt(first);
   StateVariableFilter filter;
   std::uint32_t state = shape.seed * 2654435761u + 1u;
   const float ratio = shape.toHz / shape.fromHz;
@@ -231,7 +247,7 @@ Mix& Mix::Noise(float at, float seconds, float amplitude, const NoiseShape& shap
     const float white = static_cast<float>(state >> 8) / 8388608.0f - 1.0f;
     float decayLevel = 1.0f;
     const float gain = envelope.Next(n, decayLevel);
-    Add(first + n, amplitude * gain * filter.Process(white, shape.filter));
+    out.Put(amplitude * gain * filter.Process(white, shape.filter));
   }
   return *this;
 }

@@ -73,8 +73,21 @@ class Mix {
     std::size_t first;
     std::size_t count;
   };
+  // Adds samples one after another from a start index, wrapping round a looped mix.
+  struct Cursor {
+    float* data;
+    std::size_t size;
+    std::size_t index;
+    bool wrap;
+    void Put(float value) noexcept {
+      if (index < size) data[index] += value;
+      if (++index == size && wrap) index = 0;
+    }
+  };
   [[nodiscard]] Span SpanOf(float at, float seconds) const;
-  void Add(std::size_t index, float value) noexcept;
+  [[nodiscard]] Cursor CursorAt(std::size_t first) noexcept;
+  template <typename WaveOf>
+  Mix& Render(float at, float seconds, float fromHz, float toHz, float amplitude, const Voice& voice, WaveOf wave);
 
   std::vector<float> samples_;
   Ends ends_;
