@@ -27,7 +27,7 @@ struct Voice {
   float attack = 0.004f;  // seconds of linear rise
   float decay = 0.0f;     // time constant of the exponential fall, seconds; 0 holds the level
   float fmRatio = 0.0f;   // modulator frequency over the carrier's; 0 modulates nothing
-  float fmIndex = 0.0f;   // peak modulation depth, radians over 2π
+  float fmIndex = 0.0f;   // peak phase deviation, in cycles (radians ÷ 2π)
   float vibratoHz = 0.0f;
   float vibratoSemitones = 0.0f;
 };
