@@ -154,7 +154,10 @@ void AddBreaks(Clips& clips) {
     Add(clips, "gingerbreadExplode", mix, kBoardLevel);
   }
   Add(clips, "collectibleExplode", Mix(0.4f).Arpeggio(0, {G6, C7}, 0.07f, 0.32f, 0.5f, kChime), kBoardLevel);
-  Add(clips, "collectTarget", Mix(0.28f).Note(0, 0.28f, Midi(E6), Midi(B6), 0.5f, {.wave = Wave::Sine, .attack = 0.002f, .decay = 0.09f, .fmRatio = 2.0f, .fmIndex = 0.6f}),
+  // A piece reaching the target counter: a bubble's pop, then a small ding.
+  Add(clips, "collectTarget",
+      Mix(0.3f).Note(0, 0.035f, 350, 1400, 0.6f, {.wave = Wave::Sine, .attack = 0.001f, .decay = 0.015f})
+          .Note(0.025f, 0.27f, Midi(E6), Midi(E6), 0.3f, {.wave = Wave::Sine, .attack = 0.002f, .decay = 0.08f, .fmRatio = 2.0f, .fmIndex = 0.6f}),
       kBoardLevel);
 }
 
