@@ -32,7 +32,8 @@ constexpr Voice kGlass{.wave = Wave::Bell, .attack = 0.001f, .decay = 0.09f};
 constexpr Voice kClang{.wave = Wave::Sine, .attack = 0.001f, .decay = 0.14f, .fmRatio = 3.5f, .fmIndex = 1.4f};
 constexpr Voice kThump{.wave = Wave::Sine, .attack = 0.002f, .decay = 0.05f};
 constexpr Voice kBrass{.wave = Wave::Soft, .attack = 0.02f, .decay = 0.5f, .fmRatio = 1.0f, .fmIndex = 0.5f};
-constexpr Voice kSadHorn{.wave = Wave::Soft, .attack = 0.03f, .decay = 0.6f, .vibratoHz = 5.5f, .vibratoSemitones = 0.25f};
+constexpr Voice kSadHorn{
+    .wave = Wave::Soft, .attack = 0.03f, .decay = 0.6f, .vibratoHz = 5.5f, .vibratoSemitones = 0.25f};
 constexpr Voice kSweep{.wave = Wave::Sine, .attack = 0.04f};
 
 // Loudness classes. The board's cues stay well under full scale, because a cascade
@@ -51,7 +52,11 @@ Mix& Crunch(Mix& mix, float at, int grains, float spacing, float centreHz, float
     const float fade = 1.0f - 0.6f * static_cast<float>(k) / static_cast<float>(grains);
     const float hz = centreHz * (1.0f - 0.08f * static_cast<float>(k));
     mix.Noise(when, 0.03f, amplitude * fade,
-              {.filter = Filter::BandPass, .fromHz = hz * 1.2f, .toHz = hz * 0.8f, .q = 1.6f, .decay = 0.008f,
+              {.filter = Filter::BandPass,
+               .fromHz = hz * 1.2f,
+               .toHz = hz * 0.8f,
+               .q = 1.6f,
+               .decay = 0.008f,
                .seed = seed + static_cast<std::uint32_t>(k)});
   }
   return mix;
@@ -61,8 +66,13 @@ Mix& Crunch(Mix& mix, float at, int grains, float spacing, float centreHz, float
 // and dying away, with a faint tone following the sweep.
 Mix& Whoosh(Mix& mix, float at, float seconds, float fromHz, float toHz, float amplitude, std::uint32_t seed) {
   mix.Noise(at, seconds, amplitude,
-            {.filter = Filter::BandPass, .fromHz = fromHz, .toHz = toHz, .q = 2.2f, .attack = seconds * 0.35f,
-             .decay = seconds * 0.45f, .seed = seed});
+            {.filter = Filter::BandPass,
+             .fromHz = fromHz,
+             .toHz = toHz,
+             .q = 2.2f,
+             .attack = seconds * 0.35f,
+             .decay = seconds * 0.45f,
+             .seed = seed});
   return mix.Note(at, seconds * 0.9f, fromHz * 0.5f, toHz * 0.5f, amplitude * 0.06f,
                   {.wave = Wave::Sine, .attack = seconds * 0.3f, .decay = seconds * 0.4f});
 }
@@ -86,9 +96,9 @@ Mix& Boom(Mix& mix, float at, float seconds, float bodyHz, float amplitude, std:
             {.filter = Filter::HighPass, .fromHz = 1500, .toHz = 800, .q = 0.7f, .decay = 0.006f, .seed = seed});
   mix.Note(at, seconds, bodyHz, bodyHz * 0.33f, amplitude,
            {.wave = Wave::Sine, .attack = 0.002f, .decay = seconds * 0.3f, .fmRatio = 1.0f, .fmIndex = 0.4f});
-  return mix.Noise(at, seconds, amplitude * 1.6f,
-                   {.filter = Filter::LowPass, .fromHz = 2200, .toHz = 120, .q = 0.8f, .decay = seconds * 0.28f,
-                    .seed = seed + 1});
+  return mix.Noise(
+      at, seconds, amplitude * 1.6f,
+      {.filter = Filter::LowPass, .fromHz = 2200, .toHz = 120, .q = 0.8f, .decay = seconds * 0.28f, .seed = seed + 1});
 }
 
 using Clips = std::map<std::string, std::shared_ptr<const engine::AudioClip>, std::less<>>;
@@ -103,8 +113,10 @@ void AddTouches(Clips& clips) {
   Add(clips, "tap", Mix(0.07f).Note(0, 0.07f, 900, 700, 0.6f, kTick), kTickLevel);
   Add(clips, "tapBck", Mix(0.08f).Note(0, 0.08f, 660, 880, 0.6f, kTick), kTickLevel);
   Add(clips, "Click",
-      Mix(0.06f).Note(0, 0.05f, 1500, 1250, 0.5f, kTick)
-          .Noise(0, 0.012f, 0.6f, {.filter = Filter::BandPass, .fromHz = 4500, .toHz = 3500, .q = 1.2f, .decay = 0.003f, .seed = 3}),
+      Mix(0.06f)
+          .Note(0, 0.05f, 1500, 1250, 0.5f, kTick)
+          .Noise(0, 0.012f, 0.6f,
+                 {.filter = Filter::BandPass, .fromHz = 4500, .toHz = 3500, .q = 1.2f, .decay = 0.003f, .seed = 3}),
       kTickLevel);
   Add(clips, "drop", Mix(0.07f).Note(0, 0.07f, 430, 260, 0.6f, {.wave = Wave::Sine, .attack = 0.001f, .decay = 0.02f}),
       kTickLevel);
@@ -123,17 +135,31 @@ void AddBreaks(Clips& clips) {
     Add(clips, "waffleExplode", mix, kBoardLevel);
   }
   Add(clips, "cageExplode",
-      Mix(0.5f).Note(0, 0.5f, 520, 515, 0.45f, kClang).Note(0.004f, 0.4f, 1310, 1300, 0.25f, kClang)
-          .Noise(0, 0.04f, 0.8f, {.filter = Filter::HighPass, .fromHz = 5000, .toHz = 3000, .decay = 0.01f, .seed = 13}),
+      Mix(0.5f)
+          .Note(0, 0.5f, 520, 515, 0.45f, kClang)
+          .Note(0.004f, 0.4f, 1310, 1300, 0.25f, kClang)
+          .Noise(0, 0.04f, 0.8f,
+                 {.filter = Filter::HighPass, .fromHz = 5000, .toHz = 3000, .decay = 0.01f, .seed = 13}),
       kBoardLevel);
   Add(clips, "marshmallowExplode",
-      Mix(0.26f).Noise(0, 0.22f, 1.2f, {.filter = Filter::LowPass, .fromHz = 900, .toHz = 250, .q = 1.4f, .attack = 0.012f, .decay = 0.06f, .seed = 17})
-          .Note(0, 0.24f, 300, 140, 0.45f, {.wave = Wave::Sine, .attack = 0.01f, .decay = 0.07f, .vibratoHz = 18, .vibratoSemitones = 0.8f}),
+      Mix(0.26f)
+          .Noise(0, 0.22f, 1.2f,
+                 {.filter = Filter::LowPass,
+                  .fromHz = 900,
+                  .toHz = 250,
+                  .q = 1.4f,
+                  .attack = 0.012f,
+                  .decay = 0.06f,
+                  .seed = 17})
+          .Note(0, 0.24f, 300, 140, 0.45f,
+                {.wave = Wave::Sine, .attack = 0.01f, .decay = 0.07f, .vibratoHz = 18, .vibratoSemitones = 0.8f}),
       kBoardLevel);
   {
     Mix mix(0.24f);
-    mix.Noise(0, 0.02f, 1.6f, {.filter = Filter::BandPass, .fromHz = 3000, .toHz = 2200, .q = 1.0f, .decay = 0.005f, .seed = 19});
-    Crunch(mix, 0.015f, 3, 0.02f, 1300, 1.6f, 20).Note(0, 0.16f, 230, 150, 0.45f, {.wave = Wave::Soft, .attack = 0.001f, .decay = 0.04f});
+    mix.Noise(0, 0.02f, 1.6f,
+              {.filter = Filter::BandPass, .fromHz = 3000, .toHz = 2200, .q = 1.0f, .decay = 0.005f, .seed = 19});
+    Crunch(mix, 0.015f, 3, 0.02f, 1300, 1.6f, 20)
+        .Note(0, 0.16f, 230, 150, 0.45f, {.wave = Wave::Soft, .attack = 0.001f, .decay = 0.04f});
     Add(clips, "chocolateExplode", mix, kBoardLevel);
   }
   {
@@ -141,23 +167,28 @@ void AddBreaks(Clips& clips) {
     mix.Noise(0, 0.06f, 0.9f, {.filter = Filter::HighPass, .fromHz = 6000, .toHz = 4000, .decay = 0.015f, .seed = 23});
     for (int k = 0; k < 5; ++k) {
       const float notes[] = {E7, B6, G6 + 12, A6, E7 - 12};
-      mix.Note(0.012f * static_cast<float>(k), 0.32f, Midi(notes[k]), Midi(notes[k]), 0.3f - 0.04f * static_cast<float>(k), kGlass);
+      mix.Note(0.012f * static_cast<float>(k), 0.32f, Midi(notes[k]), Midi(notes[k]),
+               0.3f - 0.04f * static_cast<float>(k), kGlass);
     }
     Add(clips, "rockCandyExplode", mix, kBoardLevel);
   }
   Add(clips, "gingerbread",
-      Mix(0.34f).Note(0, 0.32f, 220, 660, 0.5f, {.wave = Wave::Soft, .attack = 0.015f, .decay = 0.2f, .vibratoHz = 9, .vibratoSemitones = 0.5f}),
+      Mix(0.34f).Note(0, 0.32f, 220, 660, 0.5f,
+                      {.wave = Wave::Soft, .attack = 0.015f, .decay = 0.2f, .vibratoHz = 9, .vibratoSemitones = 0.5f}),
       kBoardLevel);
   {
     Mix mix(0.4f);
-    Crunch(mix, 0, 6, 0.022f, 1500, 2.4f, 31).Note(0, 0.25f, 150, 70, 0.6f, {.wave = Wave::Sine, .attack = 0.002f, .decay = 0.08f});
+    Crunch(mix, 0, 6, 0.022f, 1500, 2.4f, 31)
+        .Note(0, 0.25f, 150, 70, 0.6f, {.wave = Wave::Sine, .attack = 0.002f, .decay = 0.08f});
     Add(clips, "gingerbreadExplode", mix, kBoardLevel);
   }
   Add(clips, "collectibleExplode", Mix(0.4f).Arpeggio(0, {G6, C7}, 0.07f, 0.32f, 0.5f, kChime), kBoardLevel);
   // A piece reaching the target counter: a bubble's pop, then a small ding.
   Add(clips, "collectTarget",
-      Mix(0.3f).Note(0, 0.035f, 350, 1400, 0.6f, {.wave = Wave::Sine, .attack = 0.001f, .decay = 0.015f})
-          .Note(0.025f, 0.27f, Midi(E6), Midi(E6), 0.3f, {.wave = Wave::Sine, .attack = 0.002f, .decay = 0.08f, .fmRatio = 2.0f, .fmIndex = 0.6f}),
+      Mix(0.3f)
+          .Note(0, 0.035f, 350, 1400, 0.6f, {.wave = Wave::Sine, .attack = 0.001f, .decay = 0.015f})
+          .Note(0.025f, 0.27f, Midi(E6), Midi(E6), 0.3f,
+                {.wave = Wave::Sine, .attack = 0.002f, .decay = 0.08f, .fmRatio = 2.0f, .fmIndex = 0.6f}),
       kBoardLevel);
 }
 
@@ -168,7 +199,8 @@ void AddSpecials(Clips& clips) {
   {
     Mix mix(0.5f);
     mix.Arpeggio(0, {A4, C5, E5, A5}, 0.055f, 0.3f, 0.45f, kMallet);
-    mix.Noise(0, 0.4f, 0.25f, {.filter = Filter::HighPass, .fromHz = 6000, .toHz = 6000, .attack = 0.05f, .decay = 0.12f, .seed = 5});
+    mix.Noise(0, 0.4f, 0.25f,
+              {.filter = Filter::HighPass, .fromHz = 6000, .toHz = 6000, .attack = 0.05f, .decay = 0.12f, .seed = 5});
     Add(clips, "bomb", mix, kBoardLevel);
   }
   {
@@ -190,7 +222,14 @@ void AddSpecials(Clips& clips) {
   {
     Mix mix(0.9f);
     Sparkle(mix, 0, 0.6f, 12, C6, 0.35f);
-    mix.Noise(0, 0.9f, 1.2f, {.filter = Filter::BandPass, .fromHz = 2500, .toHz = 9000, .q = 1.5f, .attack = 0.2f, .decay = 0.3f, .seed = 47});
+    mix.Noise(0, 0.9f, 1.2f,
+              {.filter = Filter::BandPass,
+               .fromHz = 2500,
+               .toHz = 9000,
+               .q = 1.5f,
+               .attack = 0.2f,
+               .decay = 0.3f,
+               .seed = 47});
     Add(clips, "rainbowExplode", mix, kBlastLevel);
   }
 }
@@ -200,7 +239,8 @@ void AddBoosters(Clips& clips) {
   {
     // A hammer's bonk, then the piece's crunch.
     Mix mix(0.36f);
-    mix.Note(0, 0.2f, 260, 110, 0.8f, {.wave = Wave::Sine, .attack = 0.001f, .decay = 0.05f, .fmRatio = 1.5f, .fmIndex = 1.2f});
+    mix.Note(0, 0.2f, 260, 110, 0.8f,
+             {.wave = Wave::Sine, .attack = 0.001f, .decay = 0.05f, .fmRatio = 1.5f, .fmIndex = 1.2f});
     Crunch(mix, 0.03f, 5, 0.016f, 2000, 2.0f, 53);
     Add(clips, "singleBooster", mix, kBlastLevel);
   }
@@ -222,16 +262,31 @@ void AddBoosters(Clips& clips) {
     // The colour booster: a two-octave glissando of glitter over a rising shimmer.
     Mix mix(1.0f);
     Sparkle(mix, 0, 0.7f, 14, C5, 0.35f);
-    mix.Noise(0, 1.0f, 1.0f, {.filter = Filter::BandPass, .fromHz = 1500, .toHz = 8000, .q = 1.5f, .attack = 0.3f, .decay = 0.35f, .seed = 67});
+    mix.Noise(0, 1.0f, 1.0f,
+              {.filter = Filter::BandPass,
+               .fromHz = 1500,
+               .toHz = 8000,
+               .q = 1.5f,
+               .attack = 0.3f,
+               .decay = 0.35f,
+               .seed = 67});
     mix.Chord(0.55f, {C6, E6, G6}, 0.45f, 0.12f, kChime);
     Add(clips, "rainbowBooster", mix, kBlastLevel);
   }
   {
     // The oven: a warm whomp of heat, then the kitchen timer's ding.
     Mix mix(0.9f);
-    mix.Noise(0, 0.35f, 1.6f, {.filter = Filter::LowPass, .fromHz = 300, .toHz = 1200, .q = 0.9f, .attack = 0.05f, .decay = 0.12f, .seed = 71});
+    mix.Noise(0, 0.35f, 1.6f,
+              {.filter = Filter::LowPass,
+               .fromHz = 300,
+               .toHz = 1200,
+               .q = 0.9f,
+               .attack = 0.05f,
+               .decay = 0.12f,
+               .seed = 71});
     mix.Note(0, 0.3f, 90, 60, 0.5f, {.wave = Wave::Sine, .attack = 0.03f, .decay = 0.1f});
-    mix.Note(0.3f, 0.6f, Midi(E6), Midi(E6), 0.4f, {.wave = Wave::Sine, .attack = 0.001f, .decay = 0.25f, .fmRatio = 3.5f, .fmIndex = 0.8f});
+    mix.Note(0.3f, 0.6f, Midi(E6), Midi(E6), 0.4f,
+             {.wave = Wave::Sine, .attack = 0.001f, .decay = 0.25f, .fmRatio = 3.5f, .fmIndex = 0.8f});
     mix.Note(0.3f, 0.6f, Midi(E6 + 12), Midi(E6 + 12), 0.12f, kGlass);
     Add(clips, "ovenBooster", mix, kBlastLevel);
   }
@@ -239,7 +294,8 @@ void AddBoosters(Clips& clips) {
 
 // Dialogs and results: jingles in C major, a falling line for a loss.
 void AddJingles(Clips& clips) {
-  Add(clips, "Target", Mix(0.6f).Arpeggio(0, {E5, A5}, 0.11f, 0.45f, 0.5f, kMarimba).Chord(0.11f, {A4, C5, E5}, 0.45f, 0.08f, kBrass),
+  Add(clips, "Target",
+      Mix(0.6f).Arpeggio(0, {E5, A5}, 0.11f, 0.45f, 0.5f, kMarimba).Chord(0.11f, {A4, C5, E5}, 0.45f, 0.08f, kBrass),
       kJingleLevel);
   {
     Mix mix(1.0f);
@@ -252,7 +308,8 @@ void AddJingles(Clips& clips) {
     mix.Arpeggio(0, {C5, E5, G5}, 0.12f, 0.22f, 0.4f, kBrass);
     mix.Note(0.36f, 0.3f, Midi(C6), Midi(C6), 0.42f, kBrass);
     mix.Arpeggio(0.62f, {A5, B5}, 0.08f, 0.14f, 0.35f, kBrass);
-    mix.Chord(0.8f, {C5, E5, G5, C6}, 0.9f, 0.18f, {.wave = Wave::Soft, .attack = 0.01f, .decay = 0.45f, .fmRatio = 1.0f, .fmIndex = 0.5f});
+    mix.Chord(0.8f, {C5, E5, G5, C6}, 0.9f, 0.18f,
+              {.wave = Wave::Soft, .attack = 0.01f, .decay = 0.45f, .fmRatio = 1.0f, .fmIndex = 0.5f});
     mix.Note(0.8f, 0.9f, Midi(C3 + 12), Midi(C3 + 12), 0.35f, {.wave = Wave::Sine, .attack = 0.005f, .decay = 0.4f});
     Sparkle(mix, 0.85f, 0.5f, 8, C6, 0.12f);
     Add(clips, "Win", mix, kJingleLevel);
@@ -262,13 +319,23 @@ void AddJingles(Clips& clips) {
     mix.Note(0, 0.3f, Midi(G4), Midi(G4), 0.4f, kSadHorn);
     mix.Note(0.3f, 0.3f, Midi(G4 - 1), Midi(G4 - 1), 0.4f, kSadHorn);
     mix.Note(0.6f, 0.3f, Midi(F4), Midi(F4), 0.4f, kSadHorn);
-    mix.Note(0.9f, 0.5f, Midi(E4), Midi(E4 - 1.5f), 0.45f, {.wave = Wave::Soft, .attack = 0.03f, .decay = 0.5f, .vibratoHz = 4.0f, .vibratoSemitones = 0.5f});
+    mix.Note(0.9f, 0.5f, Midi(E4), Midi(E4 - 1.5f), 0.45f,
+             {.wave = Wave::Soft, .attack = 0.03f, .decay = 0.5f, .vibratoHz = 4.0f, .vibratoSemitones = 0.5f});
     mix.Note(0.9f, 0.5f, Midi(C3 + 12), Midi(C3 + 12), 0.2f, {.wave = Wave::Sine, .attack = 0.02f, .decay = 0.4f});
     Add(clips, "Lose", mix, kJingleLevel);
   }
   Add(clips, "NoMatch",
-      Mix(0.55f).Note(0, 0.2f, Midi(G5), Midi(G5), 0.4f, kMallet).Note(0.18f, 0.35f, Midi(E5), Midi(E5 - 1), 0.4f, kMallet)
-          .Noise(0.05f, 0.3f, 0.5f, {.filter = Filter::BandPass, .fromHz = 3000, .toHz = 5000, .q = 3.0f, .attack = 0.1f, .decay = 0.1f, .seed = 73}),
+      Mix(0.55f)
+          .Note(0, 0.2f, Midi(G5), Midi(G5), 0.4f, kMallet)
+          .Note(0.18f, 0.35f, Midi(E5), Midi(E5 - 1), 0.4f, kMallet)
+          .Noise(0.05f, 0.3f, 0.5f,
+                 {.filter = Filter::BandPass,
+                  .fromHz = 3000,
+                  .toHz = 5000,
+                  .q = 3.0f,
+                  .attack = 0.1f,
+                  .decay = 0.1f,
+                  .seed = 73}),
       kJingleLevel);
   {
     Mix mix(0.7f);
@@ -292,9 +359,11 @@ void AddJingles(Clips& clips) {
 // with an octave sparkle over it.
 void AddStars(Clips& clips) {
   constexpr Voice kStar{.wave = Wave::Sine, .attack = 0.002f, .decay = 0.22f, .fmRatio = 1.0f, .fmIndex = 0.7f};
-  Add(clips, "star1", Mix(0.55f).Note(0, 0.55f, Midi(E5), Midi(E5), 0.5f, kStar).Note(0, 0.4f, Midi(E6), Midi(E6), 0.1f, kGlass),
+  Add(clips, "star1",
+      Mix(0.55f).Note(0, 0.55f, Midi(E5), Midi(E5), 0.5f, kStar).Note(0, 0.4f, Midi(E6), Midi(E6), 0.1f, kGlass),
       kJingleLevel);
-  Add(clips, "star2", Mix(0.55f).Note(0, 0.55f, Midi(G5), Midi(G5), 0.5f, kStar).Note(0, 0.4f, Midi(G6), Midi(G6), 0.1f, kGlass),
+  Add(clips, "star2",
+      Mix(0.55f).Note(0, 0.55f, Midi(G5), Midi(G5), 0.5f, kStar).Note(0, 0.4f, Midi(G6), Midi(G6), 0.1f, kGlass),
       kJingleLevel);
   {
     Mix mix(0.8f);

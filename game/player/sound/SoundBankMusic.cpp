@@ -20,7 +20,7 @@ constexpr int kBars = 8;
 constexpr float kLoopSeconds = kBars * 4 * kBeat;
 
 struct Harmony {
-  float beat;      // from the start of the loop
+  float beat;  // from the start of the loop
   float beats;
   std::array<float, 3> triad;  // MIDI notes, lowest first
   float bass;
@@ -48,16 +48,43 @@ constexpr std::array<Harmony, 9> kHarmony{{
 constexpr float G5 = 79, E5 = 76, F5 = 77, C6 = 84, A5 = 81, D5 = 74, C5 = 72, B5 = 83, E6 = 88, D6 = 86;
 
 constexpr std::array<Tune, 36> kMelody{{
-    {0, 1, G5},   {1, 0.5f, E5},  {1.5f, 0.5f, F5}, {2, 1, G5},  {3, 1, C6},
-    {4, 1, A5},   {5, 0.5f, G5},  {5.5f, 0.5f, E5}, {6, 1.5f, E5}, {7.5f, 0.5f, D5},
-    {8, 1, F5},   {9, 1, A5},     {10, 1, C6},      {11, 1, A5},
-    {12, 1.5f, G5}, {13.5f, 0.5f, F5}, {14, 1, E5}, {15, 1, D5},
-    {16, 1, E5},  {17, 1, G5},    {18, 1, C6},      {19, 1, E6},
-    {20, 1, D6},  {21, 0.5f, C6}, {21.5f, 0.5f, B5}, {22, 2, G5},
-    {24, 1, A5},  {25, 1, C6},    {26, 1, B5},      {27, 1, D6},
-    {28, 2, C6},  {30, 1, G5},    {31, 1, E5},
+    {0, 1, G5},
+    {1, 0.5f, E5},
+    {1.5f, 0.5f, F5},
+    {2, 1, G5},
+    {3, 1, C6},
+    {4, 1, A5},
+    {5, 0.5f, G5},
+    {5.5f, 0.5f, E5},
+    {6, 1.5f, E5},
+    {7.5f, 0.5f, D5},
+    {8, 1, F5},
+    {9, 1, A5},
+    {10, 1, C6},
+    {11, 1, A5},
+    {12, 1.5f, G5},
+    {13.5f, 0.5f, F5},
+    {14, 1, E5},
+    {15, 1, D5},
+    {16, 1, E5},
+    {17, 1, G5},
+    {18, 1, C6},
+    {19, 1, E6},
+    {20, 1, D6},
+    {21, 0.5f, C6},
+    {21.5f, 0.5f, B5},
+    {22, 2, G5},
+    {24, 1, A5},
+    {25, 1, C6},
+    {26, 1, B5},
+    {27, 1, D6},
+    {28, 2, C6},
+    {30, 1, G5},
+    {31, 1, E5},
     // Quiet echoes an octave up on the long notes, as a music box's second comb.
-    {6, 1.5f, E5 + 12}, {22, 2, G5 + 12}, {28, 2, C6 + 12},
+    {6, 1.5f, E5 + 12},
+    {22, 2, G5 + 12},
+    {28, 2, C6 + 12},
 }};
 
 constexpr Voice kPad{.wave = Wave::Soft, .attack = 0.35f, .decay = 4.0f};
@@ -99,8 +126,13 @@ void AddPercussion(Mix& mix) {
     const float at = static_cast<float>(beat) * kBeat;
     if (beat % 2 == 0) mix.Note(at, 0.16f, 110, 50, 0.12f, {.wave = Wave::Sine, .attack = 0.002f, .decay = 0.05f});
     mix.Noise(at + kBeat / 2, 0.06f, 0.12f,
-              {.filter = Filter::HighPass, .fromHz = 7000, .toHz = 6000, .q = 0.8f, .attack = 0.004f,
-               .decay = 0.014f, .seed = 100u + static_cast<std::uint32_t>(beat)});
+              {.filter = Filter::HighPass,
+               .fromHz = 7000,
+               .toHz = 6000,
+               .q = 0.8f,
+               .attack = 0.004f,
+               .decay = 0.014f,
+               .seed = 100u + static_cast<std::uint32_t>(beat)});
   }
 }
 
@@ -111,8 +143,8 @@ std::shared_ptr<const engine::AudioClip> SoundBank::SynthesiseMusic() {
   AddHarmony(mix);
   AddMelody(mix);
   AddPercussion(mix);
-  return std::make_shared<const engine::AudioClip>(
-      "music", 1, synth::MasterLoop(mix, {.loudnessDb = -25.0f, .ceilingDb = -14.0f}));
+  return std::make_shared<const engine::AudioClip>("music", 1,
+                                                   synth::MasterLoop(mix, {.loudnessDb = -25.0f, .ceilingDb = -14.0f}));
 }
 
 }  // namespace game

@@ -36,13 +36,16 @@ float Sine(double cycles) {
 
 float WaveValue(Wave wave, double phase) {
   switch (wave) {
-    case Wave::Sine: return Sine(phase);
-    case Wave::Soft: return Sine(phase) + 0.25f * Sine(2.0 * phase) + 0.12f * Sine(3.0 * phase);
+    case Wave::Sine:
+      return Sine(phase);
+    case Wave::Soft:
+      return Sine(phase) + 0.25f * Sine(2.0 * phase) + 0.12f * Sine(3.0 * phase);
     case Wave::Triangle: {
       const auto p = static_cast<float>(phase - std::floor(phase));
       return 1.0f - 4.0f * std::fabs(p - 0.5f);
     }
-    case Wave::Bell: return Sine(phase) + 0.45f * Sine(2.76 * phase) + 0.2f * Sine(5.4 * phase);
+    case Wave::Bell:
+      return Sine(phase) + 0.45f * Sine(2.76 * phase) + 0.2f * Sine(5.4 * phase);
   }
   return 0.0f;
 }
@@ -94,9 +97,12 @@ class StateVariableFilter {
     ic1_ = 2.0f * v1 - ic1_;
     ic2_ = 2.0f * v2 - ic2_;
     switch (filter) {
-      case Filter::LowPass: return v2;
-      case Filter::BandPass: return k_ * v1;
-      case Filter::HighPass: return input - k_ * v1 - v2;
+      case Filter::LowPass:
+        return v2;
+      case Filter::BandPass:
+        return k_ * v1;
+      case Filter::HighPass:
+        return input - k_ * v1 - v2;
     }
     return 0.0f;
   }
@@ -189,11 +195,14 @@ Mix::Cursor Mix::CursorAt(std::size_t first) noexcept {
 
 Mix& Mix::Note(float at, float seconds, float fromHz, float toHz, float amplitude, const Voice& voice) {
   switch (voice.wave) {
-    case Wave::Sine: return Render(at, seconds, fromHz, toHz, amplitude, voice, [](double p) { return WaveValue(Wave::Sine, p); });
-    case Wave::Soft: return Render(at, seconds, fromHz, toHz, amplitude, voice, [](double p) { return WaveValue(Wave::Soft, p); });
+    case Wave::Sine:
+      return Render(at, seconds, fromHz, toHz, amplitude, voice, [](double p) { return WaveValue(Wave::Sine, p); });
+    case Wave::Soft:
+      return Render(at, seconds, fromHz, toHz, amplitude, voice, [](double p) { return WaveValue(Wave::Soft, p); });
     case Wave::Triangle:
       return Render(at, seconds, fromHz, toHz, amplitude, voice, [](double p) { return WaveValue(Wave::Triangle, p); });
-    case Wave::Bell: return Render(at, seconds, fromHz, toHz, amplitude, voice, [](double p) { return WaveValue(Wave::Bell, p); });
+    case Wave::Bell:
+      return Render(at, seconds, fromHz, toHz, amplitude, voice, [](double p) { return WaveValue(Wave::Bell, p); });
   }
   return *this;
 }

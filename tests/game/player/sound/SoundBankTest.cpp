@@ -1,5 +1,3 @@
-#include "game/player/sound/SoundBank.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +8,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "game/player/sound/SoundBank.h"
 
 namespace {
 
@@ -76,19 +76,45 @@ struct ExpectedLength {
 // over before the next touch, board cues before the next wave of pieces, jingles while
 // their popup opens.
 constexpr ExpectedLength kLengths[] = {
-    {"tap", 0.04, 0.12},          {"tapBck", 0.04, 0.12},           {"Click", 0.03, 0.1},
-    {"drop", 0.04, 0.12},         {"itemCrush", 0.1, 0.3},          {"waffleExplode", 0.1, 0.35},
-    {"cageExplode", 0.2, 0.6},    {"marshmallowExplode", 0.15, 0.4}, {"chocolateExplode", 0.15, 0.4},
-    {"rockCandyExplode", 0.2, 0.6}, {"gingerbread", 0.2, 0.5},       {"gingerbreadExplode", 0.2, 0.6},
-    {"collectibleExplode", 0.2, 0.5}, {"collectTarget", 0.15, 0.4},  {"colRowBreaker", 0.3, 0.6},
-    {"bomb", 0.3, 0.6},           {"rainbow", 0.4, 0.8},            {"colRowBreakerExplode", 0.3, 0.7},
-    {"bombExplode", 0.5, 1.0},    {"rainbowExplode", 0.6, 1.1},     {"singleBooster", 0.2, 0.6},
-    {"rowBooster", 0.3, 0.7},     {"columnBooster", 0.3, 0.7},      {"rainbowBooster", 0.6, 1.2},
-    {"ovenBooster", 0.5, 1.1},    {"Target", 0.4, 0.9},             {"completed", 0.7, 1.4},
-    {"Win", 1.2, 2.2},            {"Lose", 1.0, 2.0},               {"NoMatch", 0.3, 0.8},
-    {"UIPopupLevelSkipped", 0.4, 1.0}, {"coinPay", 0.2, 0.5},       {"coinAdd", 0.3, 0.7},
-    {"great", 0.3, 0.8},          {"exellent", 0.4, 0.9},           {"amazing", 0.6, 1.2},
-    {"star1", 0.3, 0.9},          {"star2", 0.3, 0.9},              {"star3", 0.4, 1.1},
+    {"tap", 0.04, 0.12},
+    {"tapBck", 0.04, 0.12},
+    {"Click", 0.03, 0.1},
+    {"drop", 0.04, 0.12},
+    {"itemCrush", 0.1, 0.3},
+    {"waffleExplode", 0.1, 0.35},
+    {"cageExplode", 0.2, 0.6},
+    {"marshmallowExplode", 0.15, 0.4},
+    {"chocolateExplode", 0.15, 0.4},
+    {"rockCandyExplode", 0.2, 0.6},
+    {"gingerbread", 0.2, 0.5},
+    {"gingerbreadExplode", 0.2, 0.6},
+    {"collectibleExplode", 0.2, 0.5},
+    {"collectTarget", 0.15, 0.4},
+    {"colRowBreaker", 0.3, 0.6},
+    {"bomb", 0.3, 0.6},
+    {"rainbow", 0.4, 0.8},
+    {"colRowBreakerExplode", 0.3, 0.7},
+    {"bombExplode", 0.5, 1.0},
+    {"rainbowExplode", 0.6, 1.1},
+    {"singleBooster", 0.2, 0.6},
+    {"rowBooster", 0.3, 0.7},
+    {"columnBooster", 0.3, 0.7},
+    {"rainbowBooster", 0.6, 1.2},
+    {"ovenBooster", 0.5, 1.1},
+    {"Target", 0.4, 0.9},
+    {"completed", 0.7, 1.4},
+    {"Win", 1.2, 2.2},
+    {"Lose", 1.0, 2.0},
+    {"NoMatch", 0.3, 0.8},
+    {"UIPopupLevelSkipped", 0.4, 1.0},
+    {"coinPay", 0.2, 0.5},
+    {"coinAdd", 0.3, 0.7},
+    {"great", 0.3, 0.8},
+    {"exellent", 0.4, 0.9},
+    {"amazing", 0.6, 1.2},
+    {"star1", 0.3, 0.9},
+    {"star2", 0.3, 0.9},
+    {"star3", 0.4, 1.1},
 };
 
 TEST(SoundBankTest, EveryCueExistsAndLastsAsLongAsItsEventWants) {

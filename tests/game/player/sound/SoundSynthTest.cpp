@@ -1,10 +1,10 @@
-#include "game/player/sound/SoundSynth.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+
+#include "game/player/sound/SoundSynth.h"
 
 namespace {
 
@@ -41,10 +41,12 @@ TEST(SoundSynthTest, AMixDrivenHardStaysUnderItsCeiling) {
 TEST(SoundSynthTest, ALoopedMixCarriesANoteRingingPastItsEndIntoItsStart) {
   Mix looped(1.0f, Mix::Ends::Wrap);
   Mix cut(1.0f);
-  for (Mix* mix : {&looped, &cut}) mix->Note(0.9f, 0.3f, 440, 440, 0.5f, {.wave = game::synth::Wave::Sine, .attack = 0.001f});
+  for (Mix* mix : {&looped, &cut})
+    mix->Note(0.9f, 0.3f, 440, 440, 0.5f, {.wave = game::synth::Wave::Sine, .attack = 0.001f});
   auto energyOfFirstTenth = [](const Mix& mix) {
     double sum = 0.0;
-    for (std::size_t n = 0; n < static_cast<std::size_t>(0.1f * game::synth::kRate); ++n) sum += std::fabs(mix.Samples()[n]);
+    for (std::size_t n = 0; n < static_cast<std::size_t>(0.1f * game::synth::kRate); ++n)
+      sum += std::fabs(mix.Samples()[n]);
     return sum;
   };
   EXPECT_GT(energyOfFirstTenth(looped), 100.0);
