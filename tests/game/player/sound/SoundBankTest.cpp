@@ -166,6 +166,17 @@ TEST(SoundBankTest, TheMusicPlaysThroughoutAndJoinsItsLoopWithoutAClick) {
     SCOPED_TRACE(first / second);
     EXPECT_GT(Rms(samples, first, second), 32767 * 0.01);
   }
+  // Nor a dip at the loop point: the sound rings on through it instead of fading out
+  // and back in.
+  const auto window = static_cast<std::size_t>(0.02 * kRate);
+  std::vector<double> levels;
+  for (std::size_t first = 0; first + window <= samples.size(); first += window) {
+    levels.push_back(Rms(samples, first, window));
+  }
+  std::nth_element(levels.begin(), levels.begin() + levels.size() / 2, levels.end());
+  const double typicalLevel = levels[levels.size() / 2];
+  EXPECT_GT(Rms(samples, samples.size() - window, window), 0.5 * typicalLevel);
+  EXPECT_GT(Rms(samples, 0, window), 0.5 * typicalLevel);
 }
 
 TEST(SoundBankTest, SynthesisIsDeterministic) {
