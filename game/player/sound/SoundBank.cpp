@@ -22,16 +22,17 @@ constexpr float C5 = 72, D5 = 74, E5 = 76, F5 = 77, G5 = 79, A5 = 81, B5 = 83;
 constexpr float C6 = 84, D6 = 86, E6 = 88, G6 = 91, A6 = 93, B6 = 95, C7 = 96, E7 = 100;
 
 // The instruments. FM with a ratio of 1 or 2 stays harmonic (mallets, coins); 3.5 gives
-// the clang of a metal bar.
+// the clang of a metal bar. Tuned voices keep their depth under 0.38 cycles, so that
+// their fundamental never fades out and back as the depth falls (see Voice).
 constexpr Voice kTick{.wave = Wave::Sine, .attack = 0.001f, .decay = 0.018f, .fmRatio = 2.0f, .fmIndex = 0.5f};
-constexpr Voice kMallet{.wave = Wave::Sine, .attack = 0.002f, .decay = 0.14f, .fmRatio = 1.0f, .fmIndex = 0.6f};
+constexpr Voice kMallet{.wave = Wave::Sine, .attack = 0.002f, .decay = 0.14f, .fmRatio = 1.0f, .fmIndex = 0.3f};
 constexpr Voice kMarimba{.wave = Wave::Sine, .attack = 0.002f, .decay = 0.18f, .fmRatio = 4.0f, .fmIndex = 0.35f};
-constexpr Voice kChime{.wave = Wave::Sine, .attack = 0.002f, .decay = 0.3f, .fmRatio = 2.0f, .fmIndex = 0.9f};
-constexpr Voice kCoin{.wave = Wave::Sine, .attack = 0.001f, .decay = 0.16f, .fmRatio = 1.0f, .fmIndex = 1.6f};
+constexpr Voice kChime{.wave = Wave::Sine, .attack = 0.002f, .decay = 0.3f, .fmRatio = 2.0f, .fmIndex = 0.35f};
+constexpr Voice kCoin{.wave = Wave::Sine, .attack = 0.001f, .decay = 0.16f, .fmRatio = 1.0f, .fmIndex = 0.36f};
 constexpr Voice kGlass{.wave = Wave::Bell, .attack = 0.001f, .decay = 0.09f};
 constexpr Voice kClang{.wave = Wave::Sine, .attack = 0.001f, .decay = 0.14f, .fmRatio = 3.5f, .fmIndex = 1.4f};
 constexpr Voice kThump{.wave = Wave::Sine, .attack = 0.002f, .decay = 0.05f};
-constexpr Voice kBrass{.wave = Wave::Soft, .attack = 0.02f, .decay = 0.5f, .fmRatio = 1.0f, .fmIndex = 0.5f};
+constexpr Voice kBrass{.wave = Wave::Soft, .attack = 0.02f, .decay = 0.5f, .fmRatio = 1.0f, .fmIndex = 0.3f};
 constexpr Voice kSadHorn{
     .wave = Wave::Soft, .attack = 0.03f, .decay = 0.6f, .vibratoHz = 5.5f, .vibratoSemitones = 0.25f};
 constexpr Voice kSweep{.wave = Wave::Sine, .attack = 0.04f};
@@ -188,7 +189,7 @@ void AddBreaks(Clips& clips) {
       Mix(0.3f)
           .Note(0, 0.035f, 350, 1400, 0.6f, {.wave = Wave::Sine, .attack = 0.001f, .decay = 0.015f})
           .Note(0.025f, 0.27f, Midi(E6), Midi(E6), 0.3f,
-                {.wave = Wave::Sine, .attack = 0.002f, .decay = 0.08f, .fmRatio = 2.0f, .fmIndex = 0.6f}),
+                {.wave = Wave::Sine, .attack = 0.002f, .decay = 0.08f, .fmRatio = 2.0f, .fmIndex = 0.35f}),
       kBoardLevel);
 }
 
@@ -309,7 +310,7 @@ void AddJingles(Clips& clips) {
     mix.Note(0.36f, 0.3f, Midi(C6), Midi(C6), 0.42f, kBrass);
     mix.Arpeggio(0.62f, {A5, B5}, 0.08f, 0.14f, 0.35f, kBrass);
     mix.Chord(0.8f, {C5, E5, G5, C6}, 0.9f, 0.18f,
-              {.wave = Wave::Soft, .attack = 0.01f, .decay = 0.45f, .fmRatio = 1.0f, .fmIndex = 0.5f});
+              {.wave = Wave::Soft, .attack = 0.01f, .decay = 0.45f, .fmRatio = 1.0f, .fmIndex = 0.3f});
     mix.Note(0.8f, 0.9f, Midi(C3 + 12), Midi(C3 + 12), 0.35f, {.wave = Wave::Sine, .attack = 0.005f, .decay = 0.4f});
     Sparkle(mix, 0.85f, 0.5f, 8, C6, 0.12f);
     Add(clips, "Win", mix, kJingleLevel);
@@ -358,7 +359,7 @@ void AddJingles(Clips& clips) {
 // The three stars of the win popup: one bell each, a step higher every star, the third
 // with an octave sparkle over it.
 void AddStars(Clips& clips) {
-  constexpr Voice kStar{.wave = Wave::Sine, .attack = 0.002f, .decay = 0.22f, .fmRatio = 1.0f, .fmIndex = 0.7f};
+  constexpr Voice kStar{.wave = Wave::Sine, .attack = 0.002f, .decay = 0.22f, .fmRatio = 1.0f, .fmIndex = 0.3f};
   Add(clips, "star1",
       Mix(0.55f).Note(0, 0.55f, Midi(E5), Midi(E5), 0.5f, kStar).Note(0, 0.4f, Midi(E6), Midi(E6), 0.1f, kGlass),
       kJingleLevel);

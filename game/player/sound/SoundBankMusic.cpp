@@ -90,7 +90,7 @@ constexpr std::array<Tune, 36> kMelody{{
 constexpr Voice kPad{.wave = Wave::Soft, .attack = 0.35f, .decay = 4.0f};
 constexpr Voice kBass{.wave = Wave::Soft, .attack = 0.006f, .decay = 0.35f};
 constexpr Voice kArp{.wave = Wave::Sine, .attack = 0.003f, .decay = 0.16f, .fmRatio = 4.0f, .fmIndex = 0.3f};
-constexpr Voice kMusicBox{.wave = Wave::Sine, .attack = 0.003f, .decay = 0.45f, .fmRatio = 2.0f, .fmIndex = 0.45f};
+constexpr Voice kMusicBox{.wave = Wave::Sine, .attack = 0.003f, .decay = 0.45f, .fmRatio = 2.0f, .fmIndex = 0.3f};
 
 void AddHarmony(Mix& mix) {
   constexpr int kPattern[8] = {0, 2, 1, 2, 0, 2, 1, 2};

@@ -21,7 +21,10 @@ inline constexpr float kRate = 44100.0f;
 enum class Wave { Sine, Soft, Triangle, Bell };
 
 // How a note sounds. The frequency modulation follows the envelope, so a note is
-// brightest at its attack and mellows as it rings, as a mallet or a bell does.
+// brightest at its attack and mellows as it rings, as a mallet or a bell does. A depth
+// above about 0.38 cycles (2.4 radians, the first zero of the carrier's Bessel weight)
+// makes the fundamental vanish for a moment as the depth falls through it: a "wow" that
+// suits a clang but not a tuned note.
 struct Voice {
   Wave wave = Wave::Sine;
   float attack = 0.004f;  // seconds of linear rise
