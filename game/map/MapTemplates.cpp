@@ -33,6 +33,7 @@
 #include "game/player/display/Popup.h"
 #include "game/player/display/PopupOpener.h"
 #include "game/player/display/PopupTemplates.h"
+#include "game/player/display/BackgroundCoverFitter.h"
 #include "game/player/display/UIScrollContent.h"
 #include "game/player/lives/Life.h"
 #include "game/player/lives/LifePopup.h"
@@ -377,6 +378,20 @@ std::function<void()> OnMap(Action action) {
   };
 }
 
+// On screens wider than the map's path (landscape, tablets) the scenery of the first
+// band, scaled to cover and washed pale, fills the sides so that the path never floats on
+// black.
+void BuildBackdrop(engine::GameObject* mapRoot) {
+  engine::GameObject* frame = Stretched("Backdrop", mapRoot);
+  engine::Image* scenery = ui::Picture("Scenery", frame, MapSprite("map_bg_1"), {720.0f, kTileHeight}, {0.0f, 0.0f});
+  scenery->preserveAspect = false;
+  auto* cover = scenery->gameObject()->AddComponent<BackgroundCoverFitter>();
+  cover->m_AspectRatio = 720.0f / kTileHeight;
+  engine::Image* wash = ui::Picture("Wash", frame, "", {0.0f, 0.0f}, {0.0f, 0.0f});
+  engine::RectTransform::Of(wash->gameObject())->StretchToParent();
+  wash->color = {1.0f, 1.0f, 1.0f, 0.45f};
+}
+
 void BuildScrolledMap(MapWidgets& map, engine::GameObject* mapRoot, int maxLevel, PopupOpener* levelPopup) {
   engine::GameObject* view = Stretched("ScrollView", mapRoot);
   auto* scrolling = view->AddComponent<engine::ScrollRect>();
@@ -449,6 +464,7 @@ void BuildMap(engine::GameObject* canvas, engine::GameObject* popupCanvas) {
   PopupOpener* lifePopup = Opener("Life Opener", popupCanvas, LifePopup::TemplatePath);
   const int maxLevel = Configuration::instance != nullptr ? Configuration::instance->maxLevel : 100;
   MapWidgets widgets;
+  BuildBackdrop(mapRoot);
   BuildScrolledMap(widgets, mapRoot, maxLevel, levelPopup);
   BuildTopBar(widgets, mapRoot);
   AnimatedButton* target = ui::Button("TargetButton", mapRoot, MapSprite("target_button"), {110.0f, 110.0f},
