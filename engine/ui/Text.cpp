@@ -45,13 +45,16 @@ float Text::preferredHeight() {
   return renderer->PreferredHeight(text, StyleAt(fontSize), std::max(width, 0.0f));
 }
 
-int Text::BestFitSize(TextRenderer& renderer, Vec2 box) {
+int Text::BestFitSize(TextRenderer& renderer, Vec2 box, float pixelsPerUnit) {
   int low = std::max(1, std::min(resizeTextMinSize, resizeTextMaxSize));
   int high = std::max(low, resizeTextMaxSize);
   const bool wrap = horizontalOverflow == HorizontalWrapMode::Wrap;
+  // Measured as Draw lays it out: at the pixel size in the box's pixels.
+  const Vec2 pixels{box.x * pixelsPerUnit, box.y * pixelsPerUnit};
   auto fits = [&](int size) {
-    const TextSize measured = renderer.Measure(text, StyleAt(size), wrap ? box.x : 0.0f);
-    return measured.width <= box.x + 0.5f && measured.height <= box.y + 0.5f;
+    const int drawn = static_cast<int>(std::lround(static_cast<float>(size) * pixelsPerUnit));
+    const TextSize measured = renderer.Measure(text, StyleAt(drawn), wrap ? pixels.x : 0.0f);
+    return measured.width <= pixels.x + 0.5f && measured.height <= pixels.y + 0.5f;
   };
   if (!fits(low)) return low;
   while (low < high) {
@@ -68,7 +71,9 @@ int Text::BestFitSize(TextRenderer& renderer, Vec2 box) {
 int Text::ResolvedFontSize() {
   TextRenderer* renderer = UiGraphics::text();
   if (!resizeTextForBestFit || renderer == nullptr || text.empty()) return fontSize;
-  return BestFitSize(*renderer, rectTransform()->size());
+  RectTransform* rt = rectTransform();
+  const float pixelsPerUnit = std::fabs(rt->screenMapping().scaleY);
+  return BestFitSize(*renderer, rt->size(), pixelsPerUnit > 0.0f ? pixelsPerUnit : 1.0f);
 }
 
 void Text::Draw(const UiDrawContext& context) {

@@ -48,7 +48,7 @@ class Text final : public Graphic {
 
  private:
   [[nodiscard]] FontFace Face();
-  [[nodiscard]] int BestFitSize(TextRenderer& renderer, Vec2 box);
+  [[nodiscard]] int BestFitSize(TextRenderer& renderer, Vec2 box, float pixelsPerUnit);
 
   std::string resolvedFont_;
   FontFace face_ = FontFace::Ui;

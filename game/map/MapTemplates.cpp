@@ -424,20 +424,32 @@ void BuildScrolledMap(MapWidgets& map, engine::GameObject* mapRoot, int maxLevel
               {0.0f, 0.0f}, {0.5f, 0.0f});
 }
 
+// The level's top bar in the map's colours: the same band at the same height, so its
+// sprite is drawn unsquashed, and three panels with their icon on the left end.
 void BuildTopBar(MapWidgets& map, engine::GameObject* mapRoot) {
-  engine::RectTransform* bar = ui::Element("TopBar", mapRoot, {0.0f, 150.0f}, {0.0f, 0.0f}, {0.0f, 1.0f});
+  engine::RectTransform* bar = ui::Element("TopBar", mapRoot, {0.0f, 200.0f}, {0.0f, 0.0f}, {0.0f, 1.0f});
   bar->anchorMax = {1.0f, 1.0f};
   bar->pivot = {0.5f, 1.0f};
   engine::Image* band = bar->gameObject()->AddComponent<engine::Image>();
   band->sprite = UiSprite("topbar");
   band->raycastTarget = true;
-  engine::GameObject* strip = ui::Element("Strip", bar->gameObject(), {720.0f, 150.0f}, {0.0f, 0.0f})->gameObject();
+  engine::GameObject* strip = ui::Element("Strip", bar->gameObject(), {720.0f, 200.0f}, {0.0f, 0.0f})->gameObject();
 
   if (Life* life = CreateLifeBar(strip)) {
     auto* rect = engine::RectTransform::Of(life->gameObject());
     rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};
-    rect->anchoredPosition = {-195.0f, 4.0f};
-    rect->sizeDelta = {200.0f, 72.0f};
+    rect->anchoredPosition = {-230.0f, 10.0f};
+    rect->sizeDelta = {220.0f, 72.0f};
+    // The heart on the panel's left end as the star and the coin sit on theirs.
+    for (const char* onHeart : {"Heart", "LifeText"}) {
+      engine::Transform* part = life->transform()->Find(onHeart);
+      if (part != nullptr) engine::RectTransform::Of(part->gameObject())->anchoredPosition.x = -82.0f;
+    }
+    if (engine::Transform* timer = life->transform()->Find("TimerText")) {
+      auto* box = engine::RectTransform::Of(timer->gameObject());
+      box->anchoredPosition.x = 28.0f;
+      box->sizeDelta.x = 140.0f;
+    }
     auto* image = life->GetComponent<engine::Image>();
     if (image != nullptr) image->raycastTarget = true;
     auto* press = life->gameObject()->AddComponent<AnimatedButton>();
@@ -445,12 +457,12 @@ void BuildTopBar(MapWidgets& map, engine::GameObject* mapRoot) {
     press->onClick().AddListener(OnMap(&MapScene::LifeButtonClick));
   }
 
-  engine::Image* starBack = ui::Picture("Stars", strip, UiSprite("lifebar"), {190.0f, 72.0f}, {20.0f, 4.0f});
+  engine::Image* starBack = ui::Picture("Stars", strip, UiSprite("lifebar"), {190.0f, 72.0f}, {0.0f, 10.0f});
   starBack->preserveAspect = false;
   ui::Picture("StarIcon", starBack->gameObject(), UiSprite("star_gold"), {70.0f, 70.0f}, {-72.0f, 2.0f});
   map.starText = ui::Label("StarText", starBack->gameObject(), "0/0", {120.0f, 56.0f}, {22.0f, 2.0f}, 34, kWhite);
 
-  AnimatedButton* coins = ui::Button("CoinBar", strip, UiSprite("lifebar"), {220.0f, 72.0f}, {230.0f, 4.0f},
+  AnimatedButton* coins = ui::Button("CoinBar", strip, UiSprite("lifebar"), {220.0f, 72.0f}, {230.0f, 10.0f},
                                      OnMap(&MapScene::CoinButtonClick));
   ui::Picture("CoinIcon", coins->gameObject(), UiSprite("coin"), {66.0f, 66.0f}, {-84.0f, 2.0f});
   map.coinText = ui::Label("CoinText", coins->gameObject(), "0", {110.0f, 56.0f}, {6.0f, 2.0f}, 34, kWhite);

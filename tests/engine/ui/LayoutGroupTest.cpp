@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/Text.h"
@@ -140,6 +143,41 @@ TEST_F(LayoutGroupTest, BestFitShrinksTextToItsBox) {
   const engine::TextSize above = text_.Measure(label->text, label->StyleAt(fitted + 1), 200);
   EXPECT_LE(at.height, 60.5f);
   EXPECT_TRUE(above.height > 60.5f || above.width > 200.5f);
+}
+
+// The best fit holds for the text as drawn: glyph metrics do not scale in proportion, so
+// a size that fits the box in canvas units can wrap onto a line too many at the pixel
+// size of a scaled canvas.
+TEST_F(LayoutGroupTest, BestFitHoldsAtThePixelSizeOfAScaledCanvas) {
+  const struct {
+    int width;
+    int height;
+  } screens[] = {{720, 1280}, {1080, 2340}, {1920, 1080}, {1440, 2560}};
+  for (const auto& screen : screens) {
+    for (const char* words : {"Sign out", "Gift", "Replay", "Skip level"}) {
+      SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height) + " " + words);
+      engine::Camera::SetScreenSize(screen.width, screen.height);
+      auto* scaler = canvas_->gameObject()->GetComponent<engine::CanvasScaler>();
+      scaler->uiScaleMode = engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
+      scaler->referenceResolution = {720.0f, 1280.0f};
+      scaler->matchWidthOrHeight = screen.width * 1280 > screen.height * 720 ? 1.0f : 0.0f;
+      auto* label = Element("Label", canvas_->gameObject(), {118, 56})->gameObject()->AddComponent<engine::Text>();
+      label->text = words;
+      label->font = "FredokaOneRegular";
+      label->fontSize = 30;
+      label->resizeTextForBestFit = true;
+      label->resizeTextMinSize = 15;
+      label->resizeTextMaxSize = 30;
+      engine_.StepFrame();
+      const engine::PixelRect box = label->rectTransform()->ScreenRect();
+      const float pixelsPerUnit = box.height / 56.0f;
+      const int drawn = static_cast<int>(std::lround(static_cast<float>(label->ResolvedFontSize()) * pixelsPerUnit));
+      const engine::TextSize wrapped = text_.Measure(words, label->StyleAt(drawn), box.width);
+      EXPECT_LE(wrapped.height, box.height + 0.5f) << "the text wraps past its box on screen";
+      engine::Destroy(label->gameObject());
+      engine_.StepFrame();
+    }
+  }
 }
 
 }  // namespace

@@ -72,6 +72,27 @@ class MapSceneTest : public testing_support::PlayerSceneTest {
   engine::InputFeed input;
 };
 
+// Each panel of the top bar carries its icon on its left end: the icon's centre over
+// the panel and no more than a quarter of the icon past the panel's edge.
+TEST_F(MapSceneTest, TheTopBarsIconsStandOnTheirPanels) {
+  OpenMap();
+  const struct {
+    const char* panel;
+    const char* icon;
+  } cases[] = {{"LifeBar", "Heart"}, {"Stars", "StarIcon"}, {"CoinBar", "CoinIcon"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.icon);
+    engine::GameObject* panel = engine::GameObject::Find(c.panel);
+    ASSERT_NE(panel, nullptr);
+    engine::Transform* icon = panel->transform()->Find(c.icon);
+    ASSERT_NE(icon, nullptr);
+    const engine::PixelRect back = engine::RectTransform::Of(panel)->ScreenRect();
+    const engine::PixelRect face = engine::RectTransform::Of(icon->gameObject())->ScreenRect();
+    EXPECT_GE(face.x + face.width * 0.5f, back.x) << "the icon's centre is off its panel";
+    EXPECT_GE(face.x, back.x - face.width * 0.25f) << "the icon overhangs its panel";
+  }
+}
+
 TEST_F(MapSceneTest, TheStarLabelSumsTheStarsOfTheOpenedLevels) {
   Data().openedLevel = 7;
   const int stars[6] = {3, 2, 0, 1, 3, 3};
