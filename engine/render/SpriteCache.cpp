@@ -183,8 +183,12 @@ const Texture& SpriteCache::TextureFor(const std::string& path, float drawnWidth
   if (auto found = entry.rasters.find(exactSide); found != entry.rasters.end()) return found->second;
   if (entry.exactRequests.size() >= kMaxTrackedSizes) entry.exactRequests.clear();
   const bool resting = ++entry.exactRequests[exactSide] >= kRequestsForExactRaster;
-  const int longSide = resting ? exactSide : SizeBucket(drawnLongSide);
+  return RasterAt(entry, resting ? exactSide : SizeBucket(drawnLongSide));
+}
+
+const Texture& SpriteCache::RasterAt(Entry& entry, int longSide) {
   if (auto found = entry.rasters.find(longSide); found != entry.rasters.end()) return found->second;
+  const Sprite& sprite = entry.sprite;
   const bool wide = sprite.pixelWidth >= sprite.pixelHeight;
 
   const float aspect = wide ? sprite.pixelHeight / sprite.pixelWidth : sprite.pixelWidth / sprite.pixelHeight;
@@ -240,7 +244,7 @@ std::optional<Texture> SpriteCache::Rasterise(Entry& entry, int width, int heigh
 }
 
 const Texture* SpriteCache::TurnedRaster(Entry& entry, const TexturedQuad& quad, float outputScale, float& left,
-                                         float& top) {
+                                         float& top, bool atOnce) {
   if (!entry.sprite.loaded || quad.source) return nullptr;
   const bool flipX = quad.flipX != (quad.scaleX < 0.0f);
   const bool flipY = quad.flipY != (quad.scaleY < 0.0f);
@@ -282,8 +286,10 @@ const Texture* SpriteCache::TurnedRaster(Entry& entry, const TexturedQuad& quad,
                     static_cast<int>(std::lround(pivotX)), static_cast<int>(std::lround(pivotY)), flipX, flipY};
   if (auto found = entry.turned.find(key); found != entry.turned.end()) return &found->second;
   if (entry.failedTurns.contains(key)) return nullptr;
-  if (entry.turnRequests.size() >= kMaxTrackedSizes) entry.turnRequests.clear();
-  if (++entry.turnRequests[key] < kRequestsForExactRaster) return nullptr;
+  if (!atOnce) {
+    if (entry.turnRequests.size() >= kMaxTrackedSizes) entry.turnRequests.clear();
+    if (++entry.turnRequests[key] < kRequestsForExactRaster) return nullptr;
+  }
 
   // Picture pixels -> quad pixels (stretch, then mirror) -> turned about the pivot ->
   // raster pixels.
@@ -321,22 +327,70 @@ void SpriteCache::Draw(const std::string& path, const TexturedQuad& quad) {
     float left = 0.0f;
     float top = 0.0f;
     if (const Texture* raster = TurnedRaster(Load(path), quad, scale, left, top)) {
-      TexturedQuad upright;
-      upright.x = quad.x + left;
-      upright.y = quad.y + top;
-      upright.width = static_cast<float>(raster->Width()) / scale;
-      upright.height = static_cast<float>(raster->Height()) / scale;
-      upright.pivotX = 0.0f;
-      upright.pivotY = 0.0f;
-      upright.tint = quad.tint;
-      upright.clip = quad.clip;
-      device_.DrawTexture(*raster, upright);
+      DrawUpright(*raster, quad, left, top);
       return;
     }
   }
   const Texture& texture =
       TextureFor(path, quad.width * std::fabs(quad.scaleX) * scale, quad.height * std::fabs(quad.scaleY) * scale);
   device_.DrawTexture(texture, quad);
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void SpriteCache::DrawUpright(const Texture& raster, const TexturedQuad& quad, float left, float top) {
+  const float scale = device_.OutputScale();
+  TexturedQuad upright;
+  upright.x = quad.x + left;
+  upright.y = quad.y + top;
+  upright.width = static_cast<float>(raster.Width()) / scale;
+  upright.height = static_cast<float>(raster.Height()) / scale;
+  upright.pivotX = 0.0f;
+  upright.pivotY = 0.0f;
+  upright.tint = quad.tint;
+  upright.clip = quad.clip;
+  device_.DrawTexture(raster, upright);
+}
+
+void SpriteCache::DrawSnapped(const std::string& path, const TexturedQuad& quad) {
+  Entry& entry = Load(path);
+  if (!device_.IsSoftware() || !entry.sprite.loaded || quad.source) {
+    Draw(path, quad);
+    return;
+  }
+  const float scale = device_.OutputScale();
+  const float width = std::fabs(quad.width * quad.scaleX) * scale;
+  const float height = std::fabs(quad.height * quad.scaleY) * scale;
+  if (!(width > 0.0f) || !(height > 0.0f)) return;
+  TexturedQuad snapped = quad;
+  snapped.width = std::max(1.0f, std::round(width)) / scale;
+  snapped.height = std::max(1.0f, std::round(height)) / scale;
+  snapped.scaleX = quad.scaleX < 0.0f ? -1.0f : 1.0f;
+  snapped.scaleY = quad.scaleY < 0.0f ? -1.0f : 1.0f;
+  constexpr float kStep = 360.0f / static_cast<float>(kSnappedTurns);
+  // Whole turns are dropped first, so that the step count stays small and exact in a float.
+  const long step = std::lround(std::remainder(quad.rotationDegrees, 360.0f) / kStep);
+  snapped.rotationDegrees = static_cast<float>((step % kSnappedTurns + kSnappedTurns) % kSnappedTurns) * kStep;
+  const bool turned = snapped.rotationDegrees != 0.0f || snapped.flipX != (snapped.scaleX < 0.0f) ||
+                      snapped.flipY != (snapped.scaleY < 0.0f);
+  if (turned) {
+    float left = 0.0f;
+    float top = 0.0f;
+    if (const Texture* raster = TurnedRaster(entry, snapped, scale, left, top, true)) {
+      DrawUpright(*raster, snapped, left, top);
+      return;
+    }
+    snapped.rotationDegrees = 0.0f;
+    snapped.flipX = snapped.flipY = false;
+    snapped.scaleX = snapped.scaleY = 1.0f;
+  }
+  const Sprite& sprite = entry.sprite;
+  const float fit = std::max(width / sprite.pixelWidth, height / sprite.pixelHeight);
+  const int longSide = std::clamp(static_cast<int>(std::lround(fit * std::max(sprite.pixelWidth, sprite.pixelHeight))), 1,
+                                  kMaxRasterSide);
+  device_.DrawTexture(RasterAt(entry, longSide), snapped);
 }
 
 }  // namespace engine
