@@ -243,6 +243,55 @@ std::optional<Texture> SpriteCache::Rasterise(Entry& entry, int width, int heigh
   return texture;
 }
 
+std::optional<Texture> SpriteCache::TurnUprightPicture(Entry& entry, int width, int height, int quadWidth,
+                                                       int quadHeight, const double turn[6]) {
+  const Sprite& sprite = entry.sprite;
+  cairo_surface_t* upright = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(quadWidth, 1), std::max(quadHeight, 1));
+  cairo_t* picture = cairo_create(upright);
+  cairo_scale(picture, static_cast<double>(quadWidth) / sprite.pixelWidth, static_cast<double>(quadHeight) / sprite.pixelHeight);
+  const RsvgRectangle viewport{0.0, 0.0, sprite.pixelWidth, sprite.pixelHeight};
+  GError* error = nullptr;
+  const bool rendered = rsvg_handle_render_document(entry.handle, picture, &viewport, &error) != FALSE;
+  cairo_destroy(picture);
+  if (!rendered) {
+    log::Warning("Sprite '" + sprite.path + "' could not be drawn (" +
+                 (error != nullptr ? error->message : "unknown error") + "); drawing it unturned");
+    if (error != nullptr) g_error_free(error);
+    cairo_surface_destroy(upright);
+    return std::nullopt;
+  }
+  cairo_surface_flush(upright);
+
+  const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  if (scratch_.size() < pixels) scratch_.resize(pixels);
+  std::fill_n(scratch_.begin(), pixels, 0u);
+  cairo_surface_t* canvas = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(scratch_.data()),
+                                                                CAIRO_FORMAT_ARGB32, width, height, width * 4);
+  cairo_t* cr = cairo_create(canvas);
+  cairo_matrix_t matrix;
+  cairo_matrix_init(&matrix, turn[0], turn[1], turn[2], turn[3], turn[4], turn[5]);
+  cairo_set_matrix(cr, &matrix);
+  cairo_set_source_surface(cr, upright, 0.0, 0.0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(canvas);
+  cairo_surface_destroy(canvas);
+  cairo_surface_destroy(upright);
+
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(scratch_.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (surface == nullptr) {
+    throw RenderDeviceError("cannot make a " + std::to_string(width) + " x " + std::to_string(height) +
+                            " raster for sprite '" + sprite.path + "': " + SDL_GetError());
+  }
+  Unpremultiply(surface);
+  Texture texture = device_.CreateTexture(surface);
+  SDL_FreeSurface(surface);
+  ++rasterCount_;
+  return texture;
+}
+
 const Texture* SpriteCache::TurnedRaster(Entry& entry, const TexturedQuad& quad, float outputScale, float& left,
                                          float& top, bool atOnce) {
   if (!entry.sprite.loaded || quad.source) return nullptr;
@@ -291,8 +340,7 @@ const Texture* SpriteCache::TurnedRaster(Entry& entry, const TexturedQuad& quad,
     if (++entry.turnRequests[key] < kRequestsForExactRaster) return nullptr;
   }
 
-  // Picture pixels -> quad pixels (stretch, then mirror) -> turned about the pivot ->
-  // raster pixels.
+  // Quad pixels -> mirrored -> turned about the pivot -> raster pixels.
   cairo_matrix_t matrix;
   cairo_matrix_init_translate(&matrix, -minX, -minY);
   cairo_matrix_rotate(&matrix, radians);
@@ -305,11 +353,19 @@ const Texture* SpriteCache::TurnedRaster(Entry& entry, const TexturedQuad& quad,
     cairo_matrix_translate(&matrix, 0.0, height);
     cairo_matrix_scale(&matrix, 1.0, -1.0);
   }
-  // The picture is stretched to the quad, as a scaled texture would be.
-  cairo_matrix_scale(&matrix, width / entry.sprite.pixelWidth, height / entry.sprite.pixelHeight);
-  const double transform[6] = {matrix.xx, matrix.yx, matrix.xy, matrix.yy, matrix.x0, matrix.y0};
-  std::optional<Texture> texture = Rasterise(entry, rasterWidth, rasterHeight, transform, entry.sprite.pixelWidth,
-                                             entry.sprite.pixelHeight, OnFailure::KeepSprite);
+  std::optional<Texture> texture;
+  if (atOnce) {
+    // librsvg refuses some turned documents outright; quads that cannot wait for a
+    // resting raster turn an upright picture of themselves instead, which never fails.
+    const double turn[6] = {matrix.xx, matrix.yx, matrix.xy, matrix.yy, matrix.x0, matrix.y0};
+    texture = TurnUprightPicture(entry, rasterWidth, rasterHeight, key.width, key.height, turn);
+  } else {
+    // The picture is stretched to the quad, as a scaled texture would be.
+    cairo_matrix_scale(&matrix, width / entry.sprite.pixelWidth, height / entry.sprite.pixelHeight);
+    const double transform[6] = {matrix.xx, matrix.yx, matrix.xy, matrix.yy, matrix.x0, matrix.y0};
+    texture = Rasterise(entry, rasterWidth, rasterHeight, transform, entry.sprite.pixelWidth, entry.sprite.pixelHeight,
+                        OnFailure::KeepSprite);
+  }
   if (!texture) {
     entry.failedTurns.insert(key);
     return nullptr;
@@ -375,17 +431,19 @@ void SpriteCache::DrawSnapped(const std::string& path, const TexturedQuad& quad)
   snapped.rotationDegrees = static_cast<float>((step % kSnappedTurns + kSnappedTurns) % kSnappedTurns) * kStep;
   const bool turned = snapped.rotationDegrees != 0.0f || snapped.flipX != (snapped.scaleX < 0.0f) ||
                       snapped.flipY != (snapped.scaleY < 0.0f);
-  if (turned) {
+  // Specks this small show no turn, and librsvg refuses some of their turned rasters.
+  constexpr float kSmallestSnappedTurnSide = 8.0f;
+  if (turned && std::min(width, height) >= kSmallestSnappedTurnSide) {
     float left = 0.0f;
     float top = 0.0f;
     if (const Texture* raster = TurnedRaster(entry, snapped, scale, left, top, true)) {
       DrawUpright(*raster, snapped, left, top);
       return;
     }
-    snapped.rotationDegrees = 0.0f;
-    snapped.flipX = snapped.flipY = false;
-    snapped.scaleX = snapped.scaleY = 1.0f;
   }
+  snapped.rotationDegrees = 0.0f;
+  snapped.flipX = snapped.flipY = false;
+  snapped.scaleX = snapped.scaleY = 1.0f;
   const Sprite& sprite = entry.sprite;
   const float fit = std::max(width / sprite.pixelWidth, height / sprite.pixelHeight);
   const int longSide = std::clamp(static_cast<int>(std::lround(fit * std::max(sprite.pixelWidth, sprite.pixelHeight))), 1,

@@ -50,7 +50,7 @@ class SpriteCache {
   // size is rounded to whole output pixels and the turn to one of kSnappedTurns, and
   // their rasters are made on first use, so that on the CPU renderer every such quad
   // blits upright and unscaled. A sprite thus drawn holds at most one raster per pixel
-  // size and turn. Quads under a few pixels are drawn unturned.
+  // size and turn. Quads under 8 pixels a side are drawn unturned and unmirrored.
   void DrawSnapped(const std::string& path, const TexturedQuad& quad);
 
   // The bucket a drawn size in pixels is rasterised at (exposed for tests and tools).
@@ -90,6 +90,10 @@ class SpriteCache {
   enum class OnFailure { MarkUndrawable, KeepSprite };
   std::optional<Texture> Rasterise(Entry& entry, int width, int height, const double transform[6],
                                    double viewportWidth, double viewportHeight, OnFailure onFailure);
+  // A width x height raster of the sprite drawn upright at quadWidth x quadHeight pixels,
+  // then painted under `turn` (quad pixels to raster pixels, as a cairo matrix).
+  std::optional<Texture> TurnUprightPicture(Entry& entry, int width, int height, int quadWidth, int quadHeight,
+                                            const double turn[6]);
   const Texture& Placeholder();
   // The placeholder, counted as drawn.
   const Texture& DrawnPlaceholder();
