@@ -445,7 +445,8 @@ void SpriteCache::DrawSnapped(const std::string& path, const TexturedQuad& quad)
   snapped.flipX = snapped.flipY = false;
   snapped.scaleX = snapped.scaleY = 1.0f;
   const Sprite& sprite = entry.sprite;
-  const float fit = std::max(width / sprite.pixelWidth, height / sprite.pixelHeight);
+  // From the snapped size, so that a quad keeps to one raster while its size rounds alike.
+  const float fit = std::max(snapped.width * scale / sprite.pixelWidth, snapped.height * scale / sprite.pixelHeight);
   const int longSide = std::clamp(static_cast<int>(std::lround(fit * std::max(sprite.pixelWidth, sprite.pixelHeight))), 1,
                                   kMaxRasterSide);
   device_.DrawTexture(RasterAt(entry, longSide), snapped);
