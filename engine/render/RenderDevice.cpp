@@ -253,7 +253,10 @@ void RenderDevice::DrawTexture(const Texture& texture, const TexturedQuad& quad)
   const Texture* drawn = &texture;
   command.modulate = true;
   command.color = quad.tint;
-  if (software_ && quad.tint != colors::kWhite) {
+  // A copy of a small texture costs more to make than the slow blit it saves, and small
+  // quads (particles) change texture nearly every frame, so their copies would not last.
+  constexpr int kSmallestTintedCopyArea = 32 * 32;
+  if (software_ && quad.tint != colors::kWhite && texture.Width() * texture.Height() > kSmallestTintedCopyArea) {
     drawn = &TintedCopy(texture, quad.tint);
     // A tinted copy already carries the tint; the texture itself when it could not be made.
     command.modulate = drawn == &texture;

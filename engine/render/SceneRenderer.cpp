@@ -170,7 +170,7 @@ void SceneRenderer::DrawBatch(const SpriteBatch& batch, const Camera& camera, fl
     quad.tint = ToRgba8(part.color);
     const float reach = std::hypot(quad.width, quad.height);
     if (!Overlaps({quad.x - reach, quad.y - reach, 2.0f * reach, 2.0f * reach}, screen)) continue;
-    sprites_.Draw(batch.sprite, quad);
+    sprites_.DrawSnapped(batch.sprite, quad);
     ++drawCount_;
   }
 }

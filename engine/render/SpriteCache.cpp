@@ -183,8 +183,12 @@ const Texture& SpriteCache::TextureFor(const std::string& path, float drawnWidth
   if (auto found = entry.rasters.find(exactSide); found != entry.rasters.end()) return found->second;
   if (entry.exactRequests.size() >= kMaxTrackedSizes) entry.exactRequests.clear();
   const bool resting = ++entry.exactRequests[exactSide] >= kRequestsForExactRaster;
-  const int longSide = resting ? exactSide : SizeBucket(drawnLongSide);
+  return RasterAt(entry, resting ? exactSide : SizeBucket(drawnLongSide));
+}
+
+const Texture& SpriteCache::RasterAt(Entry& entry, int longSide) {
   if (auto found = entry.rasters.find(longSide); found != entry.rasters.end()) return found->second;
+  const Sprite& sprite = entry.sprite;
   const bool wide = sprite.pixelWidth >= sprite.pixelHeight;
 
   const float aspect = wide ? sprite.pixelHeight / sprite.pixelWidth : sprite.pixelWidth / sprite.pixelHeight;
@@ -239,8 +243,57 @@ std::optional<Texture> SpriteCache::Rasterise(Entry& entry, int width, int heigh
   return texture;
 }
 
+std::optional<Texture> SpriteCache::TurnUprightPicture(Entry& entry, int width, int height, int quadWidth,
+                                                       int quadHeight, const double turn[6]) {
+  const Sprite& sprite = entry.sprite;
+  cairo_surface_t* upright = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(quadWidth, 1), std::max(quadHeight, 1));
+  cairo_t* picture = cairo_create(upright);
+  cairo_scale(picture, static_cast<double>(quadWidth) / sprite.pixelWidth, static_cast<double>(quadHeight) / sprite.pixelHeight);
+  const RsvgRectangle viewport{0.0, 0.0, sprite.pixelWidth, sprite.pixelHeight};
+  GError* error = nullptr;
+  const bool rendered = rsvg_handle_render_document(entry.handle, picture, &viewport, &error) != FALSE;
+  cairo_destroy(picture);
+  if (!rendered) {
+    log::Warning("Sprite '" + sprite.path + "' could not be drawn (" +
+                 (error != nullptr ? error->message : "unknown error") + "); drawing it unturned");
+    if (error != nullptr) g_error_free(error);
+    cairo_surface_destroy(upright);
+    return std::nullopt;
+  }
+  cairo_surface_flush(upright);
+
+  const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  if (scratch_.size() < pixels) scratch_.resize(pixels);
+  std::fill_n(scratch_.begin(), pixels, 0u);
+  cairo_surface_t* canvas = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(scratch_.data()),
+                                                                CAIRO_FORMAT_ARGB32, width, height, width * 4);
+  cairo_t* cr = cairo_create(canvas);
+  cairo_matrix_t matrix;
+  cairo_matrix_init(&matrix, turn[0], turn[1], turn[2], turn[3], turn[4], turn[5]);
+  cairo_set_matrix(cr, &matrix);
+  cairo_set_source_surface(cr, upright, 0.0, 0.0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(canvas);
+  cairo_surface_destroy(canvas);
+  cairo_surface_destroy(upright);
+
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(scratch_.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (surface == nullptr) {
+    throw RenderDeviceError("cannot make a " + std::to_string(width) + " x " + std::to_string(height) +
+                            " raster for sprite '" + sprite.path + "': " + SDL_GetError());
+  }
+  Unpremultiply(surface);
+  Texture texture = device_.CreateTexture(surface);
+  SDL_FreeSurface(surface);
+  ++rasterCount_;
+  return texture;
+}
+
 const Texture* SpriteCache::TurnedRaster(Entry& entry, const TexturedQuad& quad, float outputScale, float& left,
-                                         float& top) {
+                                         float& top, bool atOnce) {
   if (!entry.sprite.loaded || quad.source) return nullptr;
   const bool flipX = quad.flipX != (quad.scaleX < 0.0f);
   const bool flipY = quad.flipY != (quad.scaleY < 0.0f);
@@ -282,11 +335,12 @@ const Texture* SpriteCache::TurnedRaster(Entry& entry, const TexturedQuad& quad,
                     static_cast<int>(std::lround(pivotX)), static_cast<int>(std::lround(pivotY)), flipX, flipY};
   if (auto found = entry.turned.find(key); found != entry.turned.end()) return &found->second;
   if (entry.failedTurns.contains(key)) return nullptr;
-  if (entry.turnRequests.size() >= kMaxTrackedSizes) entry.turnRequests.clear();
-  if (++entry.turnRequests[key] < kRequestsForExactRaster) return nullptr;
+  if (!atOnce) {
+    if (entry.turnRequests.size() >= kMaxTrackedSizes) entry.turnRequests.clear();
+    if (++entry.turnRequests[key] < kRequestsForExactRaster) return nullptr;
+  }
 
-  // Picture pixels -> quad pixels (stretch, then mirror) -> turned about the pivot ->
-  // raster pixels.
+  // Quad pixels -> mirrored -> turned about the pivot -> raster pixels.
   cairo_matrix_t matrix;
   cairo_matrix_init_translate(&matrix, -minX, -minY);
   cairo_matrix_rotate(&matrix, radians);
@@ -299,11 +353,19 @@ const Texture* SpriteCache::TurnedRaster(Entry& entry, const TexturedQuad& quad,
     cairo_matrix_translate(&matrix, 0.0, height);
     cairo_matrix_scale(&matrix, 1.0, -1.0);
   }
-  // The picture is stretched to the quad, as a scaled texture would be.
-  cairo_matrix_scale(&matrix, width / entry.sprite.pixelWidth, height / entry.sprite.pixelHeight);
-  const double transform[6] = {matrix.xx, matrix.yx, matrix.xy, matrix.yy, matrix.x0, matrix.y0};
-  std::optional<Texture> texture = Rasterise(entry, rasterWidth, rasterHeight, transform, entry.sprite.pixelWidth,
-                                             entry.sprite.pixelHeight, OnFailure::KeepSprite);
+  std::optional<Texture> texture;
+  if (atOnce) {
+    // librsvg refuses some turned documents outright; quads that cannot wait for a
+    // resting raster turn an upright picture of themselves instead, which never fails.
+    const double turn[6] = {matrix.xx, matrix.yx, matrix.xy, matrix.yy, matrix.x0, matrix.y0};
+    texture = TurnUprightPicture(entry, rasterWidth, rasterHeight, key.width, key.height, turn);
+  } else {
+    // The picture is stretched to the quad, as a scaled texture would be.
+    cairo_matrix_scale(&matrix, width / entry.sprite.pixelWidth, height / entry.sprite.pixelHeight);
+    const double transform[6] = {matrix.xx, matrix.yx, matrix.xy, matrix.yy, matrix.x0, matrix.y0};
+    texture = Rasterise(entry, rasterWidth, rasterHeight, transform, entry.sprite.pixelWidth, entry.sprite.pixelHeight,
+                        OnFailure::KeepSprite);
+  }
   if (!texture) {
     entry.failedTurns.insert(key);
     return nullptr;
@@ -321,22 +383,73 @@ void SpriteCache::Draw(const std::string& path, const TexturedQuad& quad) {
     float left = 0.0f;
     float top = 0.0f;
     if (const Texture* raster = TurnedRaster(Load(path), quad, scale, left, top)) {
-      TexturedQuad upright;
-      upright.x = quad.x + left;
-      upright.y = quad.y + top;
-      upright.width = static_cast<float>(raster->Width()) / scale;
-      upright.height = static_cast<float>(raster->Height()) / scale;
-      upright.pivotX = 0.0f;
-      upright.pivotY = 0.0f;
-      upright.tint = quad.tint;
-      upright.clip = quad.clip;
-      device_.DrawTexture(*raster, upright);
+      DrawUpright(*raster, quad, left, top);
       return;
     }
   }
   const Texture& texture =
       TextureFor(path, quad.width * std::fabs(quad.scaleX) * scale, quad.height * std::fabs(quad.scaleY) * scale);
   device_.DrawTexture(texture, quad);
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void SpriteCache::DrawUpright(const Texture& raster, const TexturedQuad& quad, float left, float top) {
+  const float scale = device_.OutputScale();
+  TexturedQuad upright;
+  upright.x = quad.x + left;
+  upright.y = quad.y + top;
+  upright.width = static_cast<float>(raster.Width()) / scale;
+  upright.height = static_cast<float>(raster.Height()) / scale;
+  upright.pivotX = 0.0f;
+  upright.pivotY = 0.0f;
+  upright.tint = quad.tint;
+  upright.clip = quad.clip;
+  device_.DrawTexture(raster, upright);
+}
+
+void SpriteCache::DrawSnapped(const std::string& path, const TexturedQuad& quad) {
+  Entry& entry = Load(path);
+  if (!device_.IsSoftware() || !entry.sprite.loaded || quad.source) {
+    Draw(path, quad);
+    return;
+  }
+  const float scale = device_.OutputScale();
+  const float width = std::fabs(quad.width * quad.scaleX) * scale;
+  const float height = std::fabs(quad.height * quad.scaleY) * scale;
+  if (!(width > 0.0f) || !(height > 0.0f)) return;
+  TexturedQuad snapped = quad;
+  snapped.width = std::max(1.0f, std::round(width)) / scale;
+  snapped.height = std::max(1.0f, std::round(height)) / scale;
+  snapped.scaleX = quad.scaleX < 0.0f ? -1.0f : 1.0f;
+  snapped.scaleY = quad.scaleY < 0.0f ? -1.0f : 1.0f;
+  constexpr float kStep = 360.0f / static_cast<float>(kSnappedTurns);
+  // Whole turns are dropped first, so that the step count stays small and exact in a float.
+  const long step = std::lround(std::remainder(quad.rotationDegrees, 360.0f) / kStep);
+  snapped.rotationDegrees = static_cast<float>((step % kSnappedTurns + kSnappedTurns) % kSnappedTurns) * kStep;
+  const bool turned = snapped.rotationDegrees != 0.0f || snapped.flipX != (snapped.scaleX < 0.0f) ||
+                      snapped.flipY != (snapped.scaleY < 0.0f);
+  // Specks this small show no turn, and librsvg refuses some of their turned rasters.
+  constexpr float kSmallestSnappedTurnSide = 8.0f;
+  if (turned && std::min(width, height) >= kSmallestSnappedTurnSide) {
+    float left = 0.0f;
+    float top = 0.0f;
+    if (const Texture* raster = TurnedRaster(entry, snapped, scale, left, top, true)) {
+      DrawUpright(*raster, snapped, left, top);
+      return;
+    }
+  }
+  snapped.rotationDegrees = 0.0f;
+  snapped.flipX = snapped.flipY = false;
+  snapped.scaleX = snapped.scaleY = 1.0f;
+  const Sprite& sprite = entry.sprite;
+  // From the snapped size, so that a quad keeps to one raster while its size rounds alike.
+  const float fit = std::max(snapped.width * scale / sprite.pixelWidth, snapped.height * scale / sprite.pixelHeight);
+  const int longSide = std::clamp(static_cast<int>(std::lround(fit * std::max(sprite.pixelWidth, sprite.pixelHeight))), 1,
+                                  kMaxRasterSide);
+  device_.DrawTexture(RasterAt(entry, longSide), snapped);
 }
 
 }  // namespace engine

@@ -44,6 +44,15 @@ class SpriteCache {
   // transform as given), rasterised for the device's output scale.
   void Draw(const std::string& path, const TexturedQuad& quad);
 
+  // Turns a snapped draw is rounded to, evenly spaced over a full turn.
+  static constexpr int kSnappedTurns = 32;
+  // Draws like Draw, for quads that change size and turn every frame (particles): the
+  // size is rounded to whole output pixels and the turn to one of kSnappedTurns, and
+  // their rasters are made on first use, so that on the CPU renderer every such quad
+  // blits upright and unscaled. A sprite thus drawn holds at most one raster per pixel
+  // size and turn. Quads under 8 pixels a side are drawn unturned and unmirrored.
+  void DrawSnapped(const std::string& path, const TexturedQuad& quad);
+
   // The bucket a drawn size in pixels is rasterised at (exposed for tests and tools).
   [[nodiscard]] static int SizeBucket(float pixels);
   [[nodiscard]] int RasterCount() const noexcept { return rasterCount_; }
@@ -67,7 +76,13 @@ class SpriteCache {
   Entry& Load(const std::string& path);
   // A raster of the whole transformed quad (rotation, flips) for a resting sprite; null
   // while the transform is still in flux or cannot be baked.
-  const Texture* TurnedRaster(Entry& entry, const TexturedQuad& quad, float outputScale, float& left, float& top);
+  // `atOnce` makes the raster on the first request instead of waiting for the quad to rest.
+  const Texture* TurnedRaster(Entry& entry, const TexturedQuad& quad, float outputScale, float& left, float& top,
+                              bool atOnce = false);
+  // The upright raster whose longer side is `longSide` output pixels.
+  const Texture& RasterAt(Entry& entry, int longSide);
+  // Blits `raster` with its top left corner at (left, top) of the quad's pivot, unscaled.
+  void DrawUpright(const Texture& raster, const TexturedQuad& quad, float left, float top);
   // Renders the SVG into `viewport` under the cairo `transform` (xx, yx, xy, yy, x0, y0)
   // into a new texture of width x height; nothing when it cannot be drawn (logged). A
   // failed upright raster marks the sprite as not drawable; a failed turned one only
@@ -75,6 +90,10 @@ class SpriteCache {
   enum class OnFailure { MarkUndrawable, KeepSprite };
   std::optional<Texture> Rasterise(Entry& entry, int width, int height, const double transform[6],
                                    double viewportWidth, double viewportHeight, OnFailure onFailure);
+  // A width x height raster of the sprite drawn upright at quadWidth x quadHeight pixels,
+  // then painted under `turn` (quad pixels to raster pixels, as a cairo matrix).
+  std::optional<Texture> TurnUprightPicture(Entry& entry, int width, int height, int quadWidth, int quadHeight,
+                                            const double turn[6]);
   const Texture& Placeholder();
   // The placeholder, counted as drawn.
   const Texture& DrawnPlaceholder();

@@ -1,5 +1,7 @@
 #include "engine/render/SpriteCache.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
@@ -138,6 +140,58 @@ TEST(SpriteCacheTest, RestingTurnedAndMirroredSpritesLookAsWhenDrawnDirectly) {
   EXPECT_LT(baked.At(330, 300).r, 60);
   EXPECT_GT(baked.At(330, 300).g, 100);
   EXPECT_LT(baked.At(350, 300).g, 20);
+}
+
+// Particles spin through every angle and shrink through every size; their rasters are
+// made on first use but bounded by the whole-pixel sizes times the snapped turns.
+TEST(SpriteCacheTest, SnappedDrawsHoldOneRasterPerPixelSizeAndTurn) {
+  auto device = engine::RenderDevice::CreateHeadless({200, 200});
+  engine::SpriteCache cache(*device, kFixtureRoot);
+  engine::TexturedQuad quad;
+  quad.x = 100;
+  quad.y = 100;
+  quad.width = 40.2f;
+  quad.height = 40.2f;
+  quad.tint = {200, 120, 255, 180};
+  quad.rotationDegrees = 30.0f;
+  const int before = cache.RasterCount();
+  cache.DrawSnapped("sprites/half.svg", quad);
+  EXPECT_EQ(cache.RasterCount(), before + 1) << "a turned particle does not wait to rest";
+  for (float degrees = -720.0f; degrees <= 720.0f; degrees += 0.7f) {
+    quad.rotationDegrees = degrees;
+    quad.width = quad.height = 39.6f + 0.01f * std::fmod(degrees + 720.0f, 80.0f);  // rounds to 40 px
+    cache.DrawSnapped("sprites/half.svg", quad);
+  }
+  EXPECT_EQ(cache.RasterCount(), before + engine::SpriteCache::kSnappedTurns) << "31 turned and one upright raster";
+}
+
+TEST(SpriteCacheTest, ASnappedTurnedDrawLooksAsTheTurnedQuadDrawnDirectly) {
+  auto device = engine::RenderDevice::CreateHeadless({200, 200});
+  engine::SpriteCache cache(*device, kFixtureRoot);
+  engine::TexturedQuad quad;
+  quad.x = 100;
+  quad.y = 100;
+  quad.width = 100;
+  quad.height = 50;
+  quad.rotationDegrees = 22.5f;  // one of the snapped turns
+  quad.tint = {255, 255, 255, 220};
+  const auto draw = [&](bool snapped) {
+    device->Clear({0, 0, 0, 255});
+    snapped ? cache.DrawSnapped("sprites/half.svg", quad) : cache.Draw("sprites/half.svg", quad);
+    return device->ReadPixels();
+  };
+  const engine::PixelImage direct = draw(false);
+  const engine::PixelImage snapped = draw(true);
+  int differing = 0;
+  for (int y = 0; y < 200; y += 2) {
+    for (int x = 0; x < 200; x += 2) {
+      const engine::Rgba8 a = direct.At(x, y);
+      const engine::Rgba8 b = snapped.At(x, y);
+      if (std::abs(a.r - b.r) > 40 || std::abs(a.g - b.g) > 40 || std::abs(a.b - b.b) > 40) ++differing;
+    }
+  }
+  EXPECT_LT(differing, 100) << differing << " of 10000 samples differ";
+  EXPECT_GT(snapped.At(100, 100).r + snapped.At(100, 100).g, 100) << "the quad is drawn about its pivot";
 }
 
 }  // namespace
