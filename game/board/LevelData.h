@@ -55,6 +55,9 @@ struct LevelData {
   int marshmallowMoreThanTarget = 0;
   int doll = 0;
 
+  // Field by field, as two reads of the same level compare.
+  bool operator==(const LevelData&) const = default;
+
   // Empties the layer lists, the colour and rocket lists and the marker lists, and zeroes the
   // rocket maximum, the targets, collectibleMaxOnBoard and marshmallowMoreThanTarget. The size,
   // moves, star thresholds, doll and caption are left as they are.

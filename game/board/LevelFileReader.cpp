@@ -1,8 +1,10 @@
 #include "game/board/LevelFileReader.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 #include <vector>
@@ -70,11 +72,20 @@ std::vector<std::string_view> SplitAtCommas(std::string_view text) {
   }
 }
 
+// The two forms of the editor's JSON export.
+enum class Form { kOlder, kNewer };
+
+std::string_view FormName(Form form) { return form == Form::kOlder ? "older" : "newer"; }
+
+// The property types a level's settings are written in; the editor's other types (bool, float,
+// color, file, object, class) hold nothing a level reads.
+bool IsLevelPropertyType(std::string_view type) { return type == "int" || type == "string"; }
+
 // One read of one file. Each step returns false after recording the first error.
 class Reading {
  public:
-  Reading(std::string_view fileName, LevelData& level, TileNames& names)
-      : fileName_(fileName), level_(level), names_(names) {}
+  Reading(std::string_view fileName, LevelData& level, TileNames& names, const TileSetSource& tileSets)
+      : fileName_(fileName), errorFile_(fileName), level_(level), names_(names), tileSets_(tileSets) {}
 
   std::optional<LevelReadError> Run(std::string_view text) {
     const json root = json::parse(text, nullptr, false);
@@ -86,8 +97,20 @@ class Reading {
 
  private:
   bool Fail(std::string key, std::string reason) {
-    error_ = LevelReadError{std::string(fileName_), std::move(key), std::move(reason)};
+    error_ = LevelReadError{errorFile_, std::move(key), std::move(reason)};
     return false;
+  }
+
+  // Records that the part at `key` is written in `form`; refuses a file whose parts disagree,
+  // naming both.
+  bool NoteForm(Form form, const std::string& key, const std::string& what) {
+    if (!form_) {
+      form_ = FormMark{form, key, what};
+      return true;
+    }
+    if (form_->form == form) return true;
+    return Fail(key, what + " (the " + std::string(FormName(form)) + " form) but " + form_->key + " " + form_->what +
+                         " (the " + std::string(FormName(form_->form)) + " form); a level file is written in one form");
   }
 
   // Integers are read from the value's text form, so 12 and "12" are the same; numbers with a
@@ -151,18 +174,91 @@ class Reading {
     if (!tilesets->is_array() || tilesets->empty()) return Fail("tilesets", "must be an array with at least one tile set");
     const json& first = (*tilesets)[0];
     if (!first.is_object()) return Fail("tilesets[0]", "must be an object");
-    const auto tiles = first.find("tiles");
-    if (tiles == first.end()) return Fail("tilesets[0].tiles", "missing");
-    if (!tiles->is_object()) return Fail("tilesets[0].tiles", "must be an object keyed by tile id");
-    for (const auto& [id, tile] : tiles->items()) {
-      const std::string key = "tilesets[0].tiles." + Shown(id);
-      if (!tile.is_object()) return Fail(key, "must be an object");
-      const auto image = tile.find("image");
-      // Tiles that carry only properties or animations name nothing.
-      if (image == tile.end()) continue;
-      if (!image->is_string()) return Fail(key + ".image", "must be a string");
-      names_.emplace(id, LevelFileReader::TileNameFromImage(image->get_ref<const std::string&>()));
+    if (first.contains("source")) return ReadExternalTileSet(first);
+    return ReadTiles(first, "tilesets[0]");
+  }
+
+  // The tiles of a tile set object, inline (`key` "tilesets[0]") or from a .tsj file ("").
+  bool ReadTiles(const json& tileset, const std::string& key) {
+    const std::string tilesKey = key.empty() ? "tiles" : key + ".tiles";
+    const auto tiles = tileset.find("tiles");
+    if (tiles == tileset.end()) return Fail(tilesKey, "missing");
+    if (tiles->is_object()) {
+      return NoteForm(Form::kOlder, tilesKey, "is an object keyed by tile id") && ReadOlderTiles(*tiles, tilesKey);
     }
+    if (tiles->is_array()) {
+      return NoteForm(Form::kNewer, tilesKey, "is an array of tiles") && ReadNewerTiles(*tiles, tilesKey);
+    }
+    return Fail(tilesKey, "must be an object keyed by tile id or an array of tiles with \"id\" and \"image\"");
+  }
+
+  bool ReadOlderTiles(const json& tiles, const std::string& tilesKey) {
+    for (const auto& [id, tile] : tiles.items()) {
+      if (!ReadTileImage(tile, tilesKey + "." + Shown(id), id)) return false;
+    }
+    return true;
+  }
+
+  bool ReadNewerTiles(const json& tiles, const std::string& tilesKey) {
+    std::set<int> ids;
+    for (std::size_t k = 0; k < tiles.size(); ++k) {
+      const json& tile = tiles[k];
+      const std::string key = tilesKey + "[" + std::to_string(k) + "]";
+      if (!tile.is_object()) return Fail(key, "must be an object");
+      const auto idValue = tile.find("id");
+      if (idValue == tile.end()) return Fail(key + ".id", "missing");
+      int id = 0;
+      if (!ReadInteger(*idValue, key + ".id", id)) return false;
+      if (id < 0) return Fail(key + ".id", "a tile id is 0 or more, not " + std::to_string(id));
+      if (!ids.insert(id).second) return Fail(key + ".id", "a second tile with id " + std::to_string(id));
+      if (!ReadTileImage(tile, key, std::to_string(id))) return false;
+    }
+    return true;
+  }
+
+  // Tiles that carry only properties or animations name nothing.
+  bool ReadTileImage(const json& tile, const std::string& key, const std::string& id) {
+    if (!tile.is_object()) return Fail(key, "must be an object");
+    const auto image = tile.find("image");
+    if (image == tile.end()) return true;
+    if (!image->is_string()) return Fail(key + ".image", "must be a string");
+    names_.emplace(id, LevelFileReader::TileNameFromImage(image->get_ref<const std::string&>()));
+    return true;
+  }
+
+  // A tile set entry that names a .tsj file beside the level instead of holding the tiles.
+  bool ReadExternalTileSet(const json& entry) {
+    const std::string key = "tilesets[0].source";
+    if (!NoteForm(Form::kNewer, key, "names an external tile set")) return false;
+    if (entry.contains("tiles")) return Fail("tilesets[0].tiles", "an entry naming an external tile set holds no tiles");
+    if (!CheckFirstGlobalId(entry)) return false;
+    const json& source = entry["source"];
+    if (!source.is_string()) return Fail(key, ShownValue(source) + " must be a string");
+    const std::string& sourceText = source.get_ref<const std::string&>();
+    const auto checked = LevelFileReader::CheckTileSetPath(sourceText);
+    if (!checked.problem.empty()) return Fail(key, Shown(sourceText) + " " + checked.problem);
+    if (!tileSets_) {
+      return Fail(key, Shown(sourceText) + ": an external tile set is read only beside a level file on disk");
+    }
+    const TileSetText file = tileSets_(checked.path);
+    if (!file.text) return Fail(key, "tile set " + Shown(checked.path) + " could not be read: " + file.problem);
+
+    errorFile_ = std::string(fileName_) + " (tile set " + checked.path + ")";
+    const json tileset = json::parse(*file.text, nullptr, false);
+    if (tileset.is_discarded()) return Fail("(document)", "not valid JSON");
+    if (!tileset.is_object()) return Fail("(document)", "the top level must be an object");
+    const bool read = ReadTiles(tileset, "");
+    if (read) errorFile_ = std::string(fileName_);
+    return read;
+  }
+
+  // Entry g denotes tile id g - 1, so the tile set must start at global id 1.
+  bool CheckFirstGlobalId(const json& entry) {
+    const auto firstgid = entry.find("firstgid");
+    if (firstgid == entry.end()) return Fail("tilesets[0].firstgid", "missing");
+    int value = 0;
+    if (!ReadInteger(*firstgid, "tilesets[0].firstgid", value)) return false;
+    if (value != 1) return Fail("tilesets[0].firstgid", "the tile set must start at global id 1, not " + std::to_string(value));
     return true;
   }
 
@@ -181,6 +277,14 @@ class Reading {
       out.push_back(fromName(*name));
     }
     return true;
+  }
+
+  // The editor writes a layer's data as an array only in its CSV layer format; its other
+  // formats pack the data into a string.
+  bool CheckPlainData(const json& layer, const std::string& key) {
+    const auto encoding = layer.find("encoding");
+    if (encoding == layer.end() || *encoding == "csv") return true;
+    return Fail(key + ".encoding", ShownValue(*encoding) + " layer data is not read; save the map with the tile layer format CSV");
   }
 
   bool ReadLayers(const json& root) {
@@ -205,6 +309,7 @@ class Reading {
       if (slot < 0) continue;
       if (seen[slot]) return Fail(key, "a second layer named " + Shown(layerName));
       seen[slot] = true;
+      if (!CheckPlainData(layer, key)) return false;
       const auto data = layer.find("data");
       if (data == layer.end()) return Fail(key + ".data", "missing in layer " + Shown(layerName));
       if (!data->is_array()) return Fail(key + ".data", "must be an array of tile ids");
@@ -223,6 +328,56 @@ class Reading {
       if (!ok) return false;
     }
     return true;
+  }
+
+  // "propertytypes" accompanies only the older form's properties object.
+  bool CheckNoPropertyTypes(const json& root) {
+    if (!root.contains("propertytypes")) return true;
+    return NoteForm(Form::kOlder, "propertytypes", "is present");
+  }
+
+  // Gathers the newer form's properties into one name/value object, so that both forms are
+  // read by the same steps and report the same keys ("properties.moves").
+  bool CollectNewerProperties(const json& properties) {
+    newerProperties_ = json::object();
+    for (std::size_t k = 0; k < properties.size(); ++k) {
+      const json& property = properties[k];
+      const std::string key = "properties[" + std::to_string(k) + "]";
+      if (!property.is_object()) return Fail(key, "must be an object with \"name\", \"type\" and \"value\"");
+      const auto name = property.find("name");
+      if (name == property.end() || !name->is_string()) return Fail(key + ".name", "must be a string");
+      const std::string& nameText = name->get_ref<const std::string&>();
+      const std::string namedKey = "properties[" + std::to_string(k) + "] (" + Shown(nameText) + ")";
+      if (newerProperties_.contains(nameText)) return Fail(namedKey, "a second property named " + Shown(nameText));
+      const auto value = property.find("value");
+      if (value == property.end()) return Fail(namedKey + ".value", "missing");
+      // Settings the level does not read may be of any type, as in the older form.
+      if (IsLevelSetting(nameText) && !CheckPropertyType(property, *value, namedKey)) return false;
+      newerProperties_[nameText] = *value;
+    }
+    return true;
+  }
+
+  static bool IsLevelSetting(std::string_view name) {
+    static constexpr std::array<std::string_view, 21> kSettings = {
+        "moves",         "items",         "items_weight",  "rocket",       "rocket_weight",     "rocket_max",
+        "rocket_maker",  "target_1",      "target_2",      "target_3",     "target_4",          "score_star_1",
+        "score_star_2",  "score_star_3",  "doll",          "target_lbl",   "collectible_signs", "collectible_node",
+        "collectible_maker", "collectible_max", "color_toy"};
+    return std::find(kSettings.begin(), kSettings.end(), name) != kSettings.end();
+  }
+
+  // A level setting is an "int" or a "string" property whose value is of that type.
+  bool CheckPropertyType(const json& property, const json& value, const std::string& key) {
+    const auto type = property.find("type");
+    if (type == property.end()) return Fail(key + ".type", "missing");
+    if (!type->is_string() || !IsLevelPropertyType(type->get_ref<const std::string&>())) {
+      return Fail(key + ".type", ShownValue(*type) + " is not a type of level setting; use \"int\" or \"string\"");
+    }
+    const bool ofInt = *type == "int";
+    if (ofInt ? value.is_number_integer() : value.is_string()) return true;
+    return Fail(key + ".value", ShownValue(value) + " is not " + (ofInt ? "an integer" : "a string") +
+                                    ", as its type " + ShownValue(*type) + " asks");
   }
 
   // The property `name`, or nullptr when it is absent (an error when it is required).
@@ -396,8 +551,18 @@ class Reading {
   bool ReadProperties(const json& root) {
     const auto properties = root.find("properties");
     if (properties == root.end()) return Fail("properties", "missing");
-    if (!properties->is_object()) return Fail("properties", "must be an object of name/value pairs");
-    properties_ = &*properties;
+    if (properties->is_array()) {
+      if (!NoteForm(Form::kNewer, "properties", "is an array of name/type/value objects") ||
+          !CheckNoPropertyTypes(root) || !CollectNewerProperties(*properties)) {
+        return false;
+      }
+      properties_ = &newerProperties_;
+    } else if (properties->is_object()) {
+      if (!NoteForm(Form::kOlder, "properties", "is an object of name/value pairs")) return false;
+      properties_ = &*properties;
+    } else {
+      return Fail("properties", "must be an object of name/value pairs or an array of name/type/value objects");
+    }
 
     if (!ReadColours() || !ReadRockets()) return false;
     if (!ReadOptionalCount("rocket_max", level_.maxRockettoys, "rockets")) return false;
@@ -423,10 +588,20 @@ class Reading {
            ReadOptionalCount("color_toy", level_.marshmallowMoreThanTarget, "breakables");
   }
 
+  struct FormMark {
+    Form form;
+    std::string key;
+    std::string what;
+  };
+
   std::string_view fileName_;
+  std::string errorFile_;  // the level file, or the tile set being read for it
   LevelData& level_;
   TileNames& names_;
+  const TileSetSource& tileSets_;
   const json* properties_ = nullptr;
+  json newerProperties_;
+  std::optional<FormMark> form_;
   LevelReadError error_;
 };
 
@@ -437,10 +612,47 @@ std::string LevelReadError::Message() const {
 }
 
 std::optional<LevelReadError> LevelFileReader::Read(std::string_view text, std::string_view fileName, LevelData& level,
-                                                    TileNames& names) {
+                                                    TileNames& names, const TileSetSource& tileSets) {
   level.Clear();
-  Reading reading(fileName, level, names);
+  Reading reading(fileName, level, names, tileSets);
   return reading.Run(text);
+}
+
+LevelFileReader::TileSetPath LevelFileReader::CheckTileSetPath(std::string_view source) {
+  if (source.empty()) return {"", "is empty"};
+  const bool drive = source.size() >= 2 && source[1] == ':';
+  if (source.front() == '/' || source.front() == '\\' || drive) {
+    return {"", "is an absolute path; name the tile set relative to the level file"};
+  }
+  // Segments are kept as the folders below the level's; ".." may only go back up what was
+  // gone down.
+  std::vector<std::string_view> segments;
+  std::size_t start = 0;
+  while (start <= source.size()) {
+    const std::size_t end = std::min(source.find_first_of("/\\", start), source.size());
+    const std::string_view segment = source.substr(start, end - start);
+    start = end + 1;
+    if (segment.empty() || segment == ".") continue;
+    if (segment == "..") {
+      if (segments.empty()) return {"", "climbs out of the level's folder"};
+      segments.pop_back();
+      continue;
+    }
+    segments.push_back(segment);
+  }
+  if (segments.empty()) return {"", "names no file"};
+  const std::string_view file = segments.back();
+  const auto endsWith = [file](std::string_view suffix) {
+    return file.size() > suffix.size() && file.substr(file.size() - suffix.size()) == suffix;
+  };
+  if (endsWith(".tsx")) return {"", "is an XML tile set; save the tile set as JSON (.tsj)"};
+  if (!endsWith(".tsj") && !endsWith(".json")) return {"", "is not a JSON tile set (.tsj)"};
+  std::string path;
+  for (const std::string_view segment : segments) {
+    if (!path.empty()) path += '/';
+    path += segment;
+  }
+  return {path, ""};
 }
 
 std::string LevelFileReader::TileNameFromImage(std::string_view imagePath) {

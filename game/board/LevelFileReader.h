@@ -25,8 +25,24 @@ struct LevelReadError {
   [[nodiscard]] std::string Message() const;
 };
 
-// Reads level files in the older JSON map export of the Tiled map editor. Pure: no files, no
-// scene, no logging, so a fuzzer can drive it.
+// The text of an external tile set, or why it could not be had.
+struct TileSetText {
+  std::optional<std::string> text;
+  std::string problem;  // set when text is not
+};
+
+// Fetches an external tile set by its path relative to the level file's folder. The path is
+// already checked: relative, in "/"-separated segments without "." or "..", never leaving
+// that folder.
+using TileSetSource = std::function<TileSetText(const std::string& relativePath)>;
+
+// Reads level files in the JSON map export of the Tiled map editor, in either of its forms: the
+// older one (a tile set's "tiles" an object keyed by tile id, "properties" an object of
+// name/value pairs) and the one today's editor saves ("tiles" an array of objects with "id" and
+// "image", "properties" an array of name/type/value objects, the tile set possibly in an
+// external ".tsj" file). A file is in one form throughout; mixing them is refused. Pure: no
+// files, no scene, no logging, so a fuzzer can drive it; external tile sets come through a
+// TileSetSource.
 //
 // Besides the format, a level must keep within what the board and its counters can hold; a
 // value outside these bounds is refused like a malformed one, naming its key.
@@ -48,9 +64,19 @@ class LevelFileReader {
 
   // Clears `level` (LevelData::Clear) and fills it from `text`, adding the tile set's names to
   // `names`. On an invalid file it stops at the failing step and returns the error; what was
-  // read before that step stays in `level`.
+  // read before that step stays in `level`. Without `tileSets` a level naming an external tile
+  // set is refused.
   [[nodiscard]] static std::optional<LevelReadError> Read(std::string_view text, std::string_view fileName,
-                                                          LevelData& level, TileNames& names);
+                                                          LevelData& level, TileNames& names,
+                                                          const TileSetSource& tileSets = {});
+
+  // The path of an external tile set ("source") as a TileSetSource receives it, or why it is
+  // refused: empty, absolute, climbing out of the level's folder, or not a JSON tile set.
+  struct TileSetPath {
+    std::string path;
+    std::string problem;  // set when path is not usable
+  };
+  [[nodiscard]] static TileSetPath CheckTileSetPath(std::string_view source);
 
   // The part of an image path after its last "/", cut before the first "." of that part
   // ("images/bluebox.png" names "bluebox").

@@ -1,5 +1,8 @@
 #include "game/board/StageLoader.h"
 
+#include <system_error>
+#include <utility>
+
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
 #include "engine/storage/RegularFile.h"
@@ -15,7 +18,37 @@ Kind KindOfEntry(int entry, const TileNames& names, Kind (*fromName)(std::string
   return name ? fromName(*name) : Kind::NONE;
 }
 
+// A shipped level's tile set is a text resource in the levels' folder.
+TileSetText TileSetResource(const std::string& relativePath) {
+  engine::TextResource text = engine::Resources::LoadText("Levels/" + relativePath);
+  return TileSetText{std::move(text.text), text.error};
+}
+
+// Whether `target` resolves, links followed, to a place inside `folder`.
+bool StaysInside(const std::filesystem::path& folder, const std::filesystem::path& target) {
+  std::error_code error;
+  const auto base = std::filesystem::weakly_canonical(folder, error);
+  if (error) return false;
+  const auto resolved = std::filesystem::weakly_canonical(target, error);
+  if (error) return false;
+  const auto relative = resolved.lexically_relative(base);
+  return !relative.empty() && *relative.begin() != "..";
+}
+
 }  // namespace
+
+TileSetSource StageLoader::TileSetsBeside(const std::filesystem::path& folder) {
+  return [folder](const std::string& relativePath) {
+    const std::filesystem::path path = folder / relativePath;
+    if (!StaysInside(folder, path)) return TileSetText{std::nullopt, "it leads out of the level's folder"};
+    try {
+      if (auto text = engine::RegularFile::Read(path, kMaxLevelFileBytes)) return TileSetText{std::move(text), ""};
+      return TileSetText{std::nullopt, "the file does not exist"};
+    } catch (const engine::StorageError& error) {
+      return TileSetText{std::nullopt, error.what()};
+    }
+  };
+}
 
 void StageLoader::Awake() { engine::DontDestroyOnLoad(gameObject()); }
 
@@ -29,7 +62,7 @@ bool StageLoader::LoadLevel() {
     lastError_ = LevelReadError{path, "(file)", "the level resource does not exist"};
     return false;
   }
-  return LoadLevelText(*text.text, path);
+  return LoadLevelText(*text.text, path, &TileSetResource);
 }
 
 bool StageLoader::LoadLevelFile(const std::filesystem::path& path) {
@@ -45,11 +78,12 @@ bool StageLoader::LoadLevelFile(const std::filesystem::path& path) {
     lastError_ = LevelReadError{path.string(), "(file)", problem};
     return false;
   }
-  return LoadLevelText(*text, path.string());
+  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+  return LoadLevelText(*text, path.string(), TileSetsBeside(folder));
 }
 
-bool StageLoader::LoadLevelText(std::string_view text, std::string_view fileName) {
-  lastError_ = LevelFileReader::Read(text, fileName, *this, names);
+bool StageLoader::LoadLevelText(std::string_view text, std::string_view fileName, const TileSetSource& tileSets) {
+  lastError_ = LevelFileReader::Read(text, fileName, *this, names, tileSets);
   if (lastError_) engine::log::Error(lastError_->Message());
   return !lastError_;
 }

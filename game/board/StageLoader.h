@@ -31,14 +31,20 @@ class StageLoader : public engine::Singleton<StageLoader>, public LevelData {
   bool LoadLevel();
 
   // The same for a level file outside the resources (level designers' files); `path` is
-  // reported in the log line. Only a regular file of at most kMaxLevelFileBytes is read.
+  // reported in the log line. Only a regular file of at most kMaxLevelFileBytes is read, and
+  // so is an external tile set it names, found in the level's folder or below it (a link that
+  // leads out of that folder is refused).
   bool LoadLevelFile(const std::filesystem::path& path);
 
   // A level of the largest board, pretty-printed with a generous tile set, stays far below this.
   static constexpr std::size_t kMaxLevelFileBytes = std::size_t{1024} * 1024;
 
-  // The same for a level text already in memory, reported as `fileName`.
-  bool LoadLevelText(std::string_view text, std::string_view fileName);
+  // The same for a level text already in memory, reported as `fileName`; an external tile set
+  // is fetched through `tileSets`, and refused without it.
+  bool LoadLevelText(std::string_view text, std::string_view fileName, const TileSetSource& tileSets = {});
+
+  // External tile sets of a level file in `folder`, as LoadLevelFile reads them.
+  [[nodiscard]] static TileSetSource TileSetsBeside(const std::filesystem::path& folder);
 
   // Why the last load failed; empty after a successful one.
   [[nodiscard]] const std::optional<LevelReadError>& LastLoadError() const { return lastError_; }
