@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "game/board/LevelData.h"
+#include "game/board/Cage.h"
 #include "game/board/Node.h"
 #include "game/board/PieceQueries.h"
+#include "game/board/Waffle.h"
 #include "game/board/itemGrid.h"
 #include "game/pieces/Item.h"
 
