@@ -65,6 +65,7 @@ game::LevelRequest RequestFor(const AutoplayLevel& level, const CommandLine& opt
     request.level = level.number;
   } else {
     request.levelFile = level.file;
+    request.stage = options.stage;
   }
   request.tunables.assign(options.tunableOverrides.begin(), options.tunableOverrides.end());
   return request;
@@ -97,11 +98,10 @@ std::vector<std::string> WorkerArguments(const AutoplayLevel& level, const Autop
   std::vector<std::string> arguments = {"autoplay", "--runs", std::to_string(options.runs), "--seed",
                                         std::to_string(plan.seed), "--strategy",
                                         std::string(game::BotStrategyName(plan.strategy)), "--json", "--no-progress"};
-  if (level.number) {
-    arguments.insert(arguments.end(), {"--level", std::to_string(*level.number)});
-  } else {
-    arguments.insert(arguments.end(), {"--level-file", level.file.string()});
-  }
+  // By its file, so that the worker plays the very file this process listed, as the
+  // level the map would open it as.
+  arguments.insert(arguments.end(), {"--level-file", level.file.string()});
+  if (level.number) arguments.insert(arguments.end(), {"--stage", std::to_string(*level.number)});
   for (const auto& [name, value] : options.tunableOverrides) arguments.insert(arguments.end(), {"--set", name + "=" + value});
   return arguments;
 }
