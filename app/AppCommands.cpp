@@ -8,6 +8,7 @@
 
 #include "app/AppFolders.h"
 #include "app/AppInfo.h"
+#include "app/AutoplayCommand.h"
 #include "app/GameShell.h"
 #include "app/PlayActions.h"
 #include "app/PlayCommand.h"
@@ -305,6 +306,8 @@ int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
       return TakeScreenshot(command, out, err);
     case CommandLine::Command::Play:
       return RunPlayCommand(command, out);
+    case CommandLine::Command::Autoplay:
+      return RunAutoplayCommand(command, out, err);
     case CommandLine::Command::Run:
       return RunWindow(command, err);
   }

@@ -37,6 +37,7 @@ class Parser {
       if (index + 1 >= args_.size()) return CommandLineError{"option '" + arg + "' needs a value"};
       if (auto error = (*option)(args_[++index])) return CommandLineError{*error};
     }
+    if (runs_) result_.runs = *runs_;
     return result_;
   }
 
@@ -48,6 +49,7 @@ class Parser {
         {"run", CommandLine::Command::Run},
         {"play", CommandLine::Command::Play},
         {"screenshot", CommandLine::Command::Screenshot},
+        {"autoplay", CommandLine::Command::Autoplay},
         {"help", CommandLine::Command::Help},
         {"version", CommandLine::Command::Version},
     };
@@ -60,6 +62,7 @@ class Parser {
   std::optional<std::function<void()>> Flag(const std::string& arg) {
     if (arg == "--json") return [this] { result_.json = true; };
     if (arg == "--fullscreen") return [this] { result_.fullscreen = true; };
+    if (arg == "--no-progress") return [this] { result_.progress = false; };
     if (arg == "--help" || arg == "-h") return [this] { result_.command = CommandLine::Command::Help; };
     if (arg == "--version") return [this] { result_.command = CommandLine::Command::Version; };
     return std::nullopt;
@@ -84,7 +87,13 @@ class Parser {
   }
 
   std::optional<ValueSetter> ValueOption(const std::string& arg) {
+    if (arg == "--level" && result_.command == CommandLine::Command::Autoplay) {
+      return [this](const std::string& text) { return SetAutoplayLevel(text); };
+    }
     if (arg == "--level") return NumberInto(result_.level, arg, 1);
+    if (arg == "--runs") return NumberInto(runs_, arg, 1);
+    if (arg == "--jobs") return NumberInto(result_.jobs, arg, 1);
+    if (arg == "--strategy") return TextInto(result_.strategy);
     if (arg == "--stage") return NumberInto(result_.stage, arg, 0);
     if (arg == "--seed") return NumberInto<unsigned long long>(result_.seed, arg, 0ULL);
     if (arg == "--level-file") return TextInto(result_.levelFile);
@@ -103,6 +112,19 @@ class Parser {
         return std::nullopt;
       };
     }
+    return std::nullopt;
+  }
+
+  std::optional<std::string> SetAutoplayLevel(const std::string& text) {
+    if (text == "all") {
+      result_.allLevels = true;
+      result_.level.reset();
+      return std::nullopt;
+    }
+    result_.allLevels = false;
+    auto value = ParseNumber<int>(text);
+    if (!value || *value < 1) return "option '--level' needs a whole number of at least 1 or 'all', got '" + text + "'";
+    result_.level = *value;
     return std::nullopt;
   }
 
@@ -134,6 +156,7 @@ class Parser {
 
   const std::vector<std::string>& args_;
   CommandLine result_;
+  std::optional<int> runs_;
 };
 
 }  // namespace
@@ -149,6 +172,8 @@ std::string UsageText() {
          "                    [--grant KEY=COUNT]... [--set NAME=VALUE]... [--json]\n"
          "       vantaro screenshot [--scene NAME] [--frames N] [--size WxH] [--popup TEMPLATE] --out FILE.png\n"
          "                    [the options of play]\n"
+         "       vantaro autoplay (--level N | --level all | --level-file PATH) [--runs R] [--seed S]\n"
+         "                    [--strategy good|naive] [--jobs J] [--set NAME=VALUE]... [--json] [--no-progress]\n"
          "       vantaro help | version\n";
 }
 

@@ -11,7 +11,7 @@ namespace app {
 // What the player or a tool asked for on the command line. Parsing only checks shape
 // (known options, well-formed numbers); whether a level exists is decided later.
 struct CommandLine {
-  enum class Command { Run, Play, Screenshot, Help, Version };
+  enum class Command { Run, Play, Screenshot, Autoplay, Help, Version };
 
   Command command = Command::Run;
 
@@ -40,6 +40,13 @@ struct CommandLine {
 
   // Run only.
   bool fullscreen = false;
+
+  // Autoplay only (with --level, --seed, --set and --json of play).
+  bool allLevels = false;  // --level all: every shipped level file
+  int runs = 10;
+  std::optional<std::string> strategy;  // checked by the autoplay command
+  std::optional<int> jobs;              // processes; all cores when not given
+  bool progress = true;                 // --no-progress: no bar even on a terminal
 };
 
 struct CommandLineError {

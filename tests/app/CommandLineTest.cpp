@@ -63,3 +63,42 @@ TEST(CommandLineTest, RefusesMalformedArguments) {
 }
 
 }  // namespace
+
+TEST(CommandLineTest, AutoplayTakesALevelOrAllAndItsRunOptions) {
+  auto line = Parsed({"autoplay", "--level", "all", "--runs", "20", "--seed", "7", "--strategy", "naive", "--jobs",
+                      "2", "--json", "--no-progress"});
+  EXPECT_EQ(line.command, app::CommandLine::Command::Autoplay);
+  EXPECT_TRUE(line.allLevels);
+  EXPECT_FALSE(line.level.has_value());
+  EXPECT_EQ(line.runs, 20);
+  EXPECT_EQ(line.seed, 7ULL);
+  EXPECT_EQ(line.strategy, "naive");
+  EXPECT_EQ(line.jobs, 2);
+  EXPECT_TRUE(line.json);
+  EXPECT_FALSE(line.progress);
+
+  auto one = Parsed({"autoplay", "--level", "12"});
+  EXPECT_EQ(one.level, 12);
+  EXPECT_FALSE(one.allLevels);
+  EXPECT_EQ(one.runs, 10) << "the default number of runs";
+  EXPECT_TRUE(one.progress);
+}
+
+TEST(CommandLineTest, AutoplayRefusesBadNumbers) {
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"autoplay", "--level", "0"}, "option '--level' needs a whole number of at least 1 or 'all', got '0'"},
+      {{"autoplay", "--level", "every"}, "option '--level' needs a whole number of at least 1 or 'all', got 'every'"},
+      {{"autoplay", "--runs", "0"}, "option '--runs' needs a whole number of at least 1, got '0'"},
+      {{"autoplay", "--runs", "2x"}, "option '--runs' needs a whole number of at least 1, got '2x'"},
+      {{"autoplay", "--jobs", "-1"}, "option '--jobs' needs a whole number of at least 1, got '-1'"},
+      {{"autoplay", "--seed", "-3"}, "option '--seed' needs a whole number of at least 0, got '-3'"},
+      {{"play", "--level", "all"}, "option '--level' needs a whole number of at least 1, got 'all'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[1] + " " + c.args[2]);
+    EXPECT_EQ(ErrorOf(c.args), c.message);
+  }
+}
