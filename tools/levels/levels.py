@@ -22,7 +22,7 @@ A source is a short text, one directive a line ('#' starts a comment):
   rockets red green max 2 makers 2 6     rocket colours, most at once, spawn columns
   collectibles max 2 exits 3 5 nodes 40 makers 1 2
   color_toy 2                            breakables allowed beyond the breakable targets
-  board                                  then one row a line: '.' a playable cell, '#' a
+  board                                  then one row a line: '.' a playable cell, '-' a
   . . . . . . .                          hole, '=' a pass-through cell
   items                                  optional, one token per cell (see PIECES)
   place TOKEN R,C R,C ...                a piece on cells (row, column from the top left)
@@ -149,7 +149,7 @@ class Source:
                 continue
             words = line.split()
             try:
-                if grid is not None and words[0] not in DIRECTIVES:
+                if grid is not None and words[0] not in DIRECTIVES and words[0] not in ("board", "items"):
                     grid.append(words)
                     continue
                 grid = None
@@ -259,7 +259,7 @@ def build_level(source):
                 tiles.append(gid["light_tile" if (r + c) % 2 == 0 else "dark_tile"])
             elif cell == "=":
                 tiles.append(gid["pass_through_tile"])
-            elif cell == "#":
+            elif cell == "-":
                 tiles.append(0)
             else:
                 raise LevelError("%s: unknown board cell '%s'" % (source.name, cell))
@@ -280,7 +280,11 @@ def build_level(source):
                     raise LevelError("%s: %s at (%d, %d) is not on a playable cell" % (source.name, what, r, c))
                 yield r * width + c
 
+    placed = set()
     for token, r, c in source.places:
+        if (r, c) in placed:
+            raise LevelError("%s: two pieces placed at (%d, %d)" % (source.name, r, c))
+        placed.add((r, c))
         for order in cells([r], [c], "piece " + token):
             name = piece_name(token)
             items[order] = gid[name] if name else 0
