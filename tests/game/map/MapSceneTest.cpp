@@ -151,11 +151,13 @@ TEST_F(MapSceneTest, AutoPopupOpensItsLevelOnlyWithinTheLevels) {
 }
 
 TEST_F(MapSceneTest, ALevelWithoutItsFileIsRefusedClearly) {
-  Data().openedLevel = 40;  // five levels ship
+  // Every level up to the shipped maximum has its file; the map is made longer than that.
+  Config().maxLevel = 102;
+  Data().openedLevel = 101;
   OpenMap();
-  EXPECT_EQ(OpenDialog(40), nullptr);
-  EXPECT_EQ(game::FloatingTextManager::RecentMessages().back(), game::UILevel::LevelUnavailableText(40));
-  EXPECT_EQ(OpenDialog(41), nullptr) << "locked";
+  EXPECT_EQ(OpenDialog(101), nullptr);
+  EXPECT_EQ(game::FloatingTextManager::RecentMessages().back(), game::UILevel::LevelUnavailableText(101));
+  EXPECT_EQ(OpenDialog(102), nullptr) << "locked";
 }
 
 TEST_F(MapSceneTest, ALockedSlotShowsItsLevelAndDoesNothing) {
