@@ -54,12 +54,18 @@ void StageLoader::Awake() { engine::DontDestroyOnLoad(gameObject()); }
 
 std::string StageLoader::LevelResourcePath(int stage) { return "Levels/" + std::to_string(stage); }
 
+namespace {
+constexpr const char* kNoLevelResource = "the level resource does not exist";
+}  // namespace
+
+bool StageLoader::LastLoadFoundNoFile() const { return lastError_ && lastError_->reason == kNoLevelResource; }
+
 bool StageLoader::LoadLevel() {
   const std::string path = LevelResourcePath(Stage);
   const engine::TextResource text = engine::Resources::LoadText(path);
   if (!text) {
     engine::log::Warning("Can not load level data");
-    lastError_ = LevelReadError{path, "(file)", "the level resource does not exist"};
+    lastError_ = LevelReadError{path, "(file)", kNoLevelResource};
     return false;
   }
   return LoadLevelText(*text.text, path, &TileSetResource);

@@ -48,6 +48,8 @@ class StageLoader : public engine::Singleton<StageLoader>, public LevelData {
 
   // Why the last load failed; empty after a successful one.
   [[nodiscard]] const std::optional<LevelReadError>& LastLoadError() const { return lastError_; }
+  // The last load failed because the level has no file at all (rather than a faulty one).
+  [[nodiscard]] bool LastLoadFoundNoFile() const;
 
   // Kind of a layer entry through the tile names; NONE for 0 or an unknown tile id.
   [[nodiscard]] TILE_TYPE DataToTileType(int entry) const;

@@ -23,6 +23,10 @@ std::string UILevel::LevelUnavailableText(int level) {
   return "Level " + std::to_string(level) + " is not available yet.";
 }
 
+std::string UILevel::LevelDamagedText(int level) {
+  return "Level " + std::to_string(level) + " could not be loaded.";
+}
+
 bool LoadLevelForDialog(int level) {
   StageLoader* loader = StageLoader::instance;
   if (loader == nullptr) {
@@ -31,8 +35,13 @@ bool LoadLevelForDialog(int level) {
   }
   loader->Stage = level;
   if (loader->LoadLevel()) return true;
-  engine::log::Error("the map could not load level " + std::to_string(level));
-  FloatingTextManager::Show(UILevel::LevelUnavailableText(level));
+  const auto& error = loader->LastLoadError();
+  engine::log::Error("the map could not load level " + std::to_string(level) +
+                     (error ? ": " + error->Message() : std::string()));
+  // A level that ships no file is still to come; a faulty file is a fault of this one
+  // level, and every other level still opens.
+  FloatingTextManager::Show(loader->LastLoadFoundNoFile() || !error ? UILevel::LevelUnavailableText(level)
+                                                                    : UILevel::LevelDamagedText(level));
   return false;
 }
 

@@ -50,8 +50,10 @@ class UILevel : public engine::Component {
   void LevelClick();
   void ShowHelp(int level);
 
-  // The floating text of a level that cannot be loaded.
+  // The floating text of a level that ships no file yet.
   [[nodiscard]] static std::string LevelUnavailableText(int level);
+  // What a level whose file is faulty says (the log names the file and the fault).
+  [[nodiscard]] static std::string LevelDamagedText(int level);
 
  protected:
   void Start() override;

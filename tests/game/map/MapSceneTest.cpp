@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/input/Input.h"
 #include "engine/input/InputFeed.h"
 #include "engine/render/Camera.h"
+#include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
@@ -25,6 +28,7 @@
 #include "game/player/display/PopupTemplates.h"
 #include "game/player/display/UISettingsPopup.h"
 #include "game/player/lives/LifePopup.h"
+#include "tests/engine/storage/TemporaryFolder.h"
 #include "tests/game/player/PlayerSceneTestSupport.h"
 
 namespace {
@@ -158,6 +162,29 @@ TEST_F(MapSceneTest, ALevelWithoutItsFileIsRefusedClearly) {
   EXPECT_EQ(OpenDialog(101), nullptr);
   EXPECT_EQ(game::FloatingTextManager::RecentMessages().back(), game::UILevel::LevelUnavailableText(101));
   EXPECT_EQ(OpenDialog(102), nullptr) << "locked";
+}
+
+// A faulty level file is that level's fault alone: the map says so, the log names the
+// file and the fault, and the other levels open as before.
+TEST_F(MapSceneTest, AFaultyLevelFileIsRefusedAndTheOtherLevelsStillOpen) {
+  const std::string shipped = engine::Resources::Root();
+  testing_support::TemporaryFolder resources;
+  std::filesystem::create_directories(resources.Path() / "Levels");
+  for (const char* good : {"1.json", "3.json"}) {
+    std::filesystem::copy_file(std::filesystem::path(shipped) / "Levels" / good, resources.Path() / "Levels" / good);
+  }
+  { std::ofstream(resources.Path() / "Levels" / "2.json") << "{\"width\": 7, \"height\": "; }
+  Data().openedLevel = 3;
+  OpenMap();
+  engine::Resources::SetRoot(resources.Path().string());
+  EXPECT_EQ(OpenDialog(2), nullptr);
+  EXPECT_EQ(game::FloatingTextManager::RecentMessages().back(), game::UILevel::LevelDamagedText(2));
+  ASSERT_TRUE(game::StageLoader::instance->LastLoadError().has_value());
+  EXPECT_NE(game::StageLoader::instance->LastLoadError()->Message().find("Levels/2"), std::string::npos);
+  UI_Level* third = OpenDialog(3);
+  engine::Resources::SetRoot(shipped);
+  ASSERT_NE(third, nullptr) << "the other levels still open";
+  EXPECT_EQ(third->levelText->text, "Level 3");
 }
 
 TEST_F(MapSceneTest, ALockedSlotShowsItsLevelAndDoesNothing) {
