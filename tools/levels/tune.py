@@ -255,6 +255,10 @@ def tune(number, player, window, dry_run):
         if moves is not None:
             break
     if moves is None:
+        # The target is out of reach: the fewest moves reaching the window's floor instead.
+        low, _, high = window
+        moves, seen = search_moves(level, player, (low, low, high), LAST_RESORT_MOVES)
+    if moves is None:
         moves = max(seen, key=lambda m: (seen[m], -m))
     level.with_moves(moves)
     rate = player.win_rate(level)
