@@ -71,6 +71,16 @@ class TutorialLevel {
     return nullptr;
   }
 
+  // Presses Next on the overlay `from` as its button would; the overlay `to` it leads to,
+  // or null when either is missing.
+  [[nodiscard]] static HelpPopup* PressNext(const std::string& from, const std::string& to) {
+    HelpPopup* pressed = Overlay(from);
+    if (pressed == nullptr) return nullptr;
+    pressed->NextButtonDown();
+    pressed->NextButtonUp();
+    return Overlay(to);
+  }
+
   // A player's press and release at a screen point, a frame each.
   void Tap(engine::Vec2 at) {
     engine::Input::InjectPointer({engine::PointerPhase::Press, at.x, at.y, 0});
@@ -175,11 +185,7 @@ TEST(HelpTest, APressOnTheMaskDoesNotReachTheBoardAndAfterTheReleaseTheBoardTake
   // Level 1's second step masks the board around its largest group.
   TutorialLevel t(1);
   ASSERT_TRUE(t.RunUntilStep(1));
-  HelpPopup* welcome = TutorialLevel::Overlay("Level 1 Step 1");
-  ASSERT_NE(welcome, nullptr);
-  welcome->NextButtonDown();
-  welcome->NextButtonUp();
-  HelpPopup* group = TutorialLevel::Overlay("Level 1 Step 2");
+  HelpPopup* group = TutorialLevel::PressNext("Level 1 Step 1", "Level 1 Step 2");
   ASSERT_NE(group, nullptr);
   ASSERT_TRUE(t.level().WaitForTouch());
   const auto opening = group->OpeningOnScreen();
@@ -207,11 +213,7 @@ TEST(HelpTest, APressOnTheMaskDoesNotReachTheBoardAndAfterTheReleaseTheBoardTake
 TEST(HelpTest, AGroupOpeningShowsOnlyTheGroupsCellsAndSwallowsPressesOnTheOthersInsideIt) {
   TutorialLevel t(1);
   ASSERT_TRUE(t.RunUntilStep(1));
-  HelpPopup* welcome = TutorialLevel::Overlay("Level 1 Step 1");
-  ASSERT_NE(welcome, nullptr);
-  welcome->NextButtonDown();
-  welcome->NextButtonUp();
-  HelpPopup* group = TutorialLevel::Overlay("Level 1 Step 2");
+  HelpPopup* group = TutorialLevel::PressNext("Level 1 Step 1", "Level 1 Step 2");
   ASSERT_NE(group, nullptr);
   ASSERT_TRUE(t.level().WaitForTouch());
   t.level().StepFrames(1);
