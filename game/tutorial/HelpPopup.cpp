@@ -293,24 +293,34 @@ const std::vector<std::pair<int, int>>& HelpPopup::OpeningCells() const {
   return none;
 }
 
-void HelpPopup::PlaceFillers(engine::RectTransform* root) {
+std::vector<std::pair<int, int>> HelpPopup::CoveredCells() const {
   const std::vector<std::pair<int, int>>& open = OpeningCells();
   std::vector<std::pair<int, int>> covered;
-  if (!open.empty() && itemGrid::instance != nullptr) {
-    int top = open.front().first, bottom = top, left = open.front().second, right = left;
-    for (const auto& [row, column] : open) {
-      top = std::min(top, row);
-      bottom = std::max(bottom, row);
-      left = std::min(left, column);
-      right = std::max(right, column);
-    }
-    for (int row = top; row <= bottom; ++row) {
-      for (int column = left; column <= right; ++column) {
-        const bool own = std::find(open.begin(), open.end(), std::pair{row, column}) != open.end();
-        if (!own && itemGrid::instance->GetNode(row, column) != nullptr) covered.emplace_back(row, column);
-      }
+  if (open.empty() || itemGrid::instance == nullptr) return covered;
+  int top = open.front().first, bottom = top, left = open.front().second, right = left;
+  for (const auto& [row, column] : open) {
+    top = std::min(top, row);
+    bottom = std::max(bottom, row);
+    left = std::min(left, column);
+    right = std::max(right, column);
+  }
+  for (int row = top; row <= bottom; ++row) {
+    for (int column = left; column <= right; ++column) {
+      const bool own = std::find(open.begin(), open.end(), std::pair{row, column}) != open.end();
+      if (!own && itemGrid::instance->GetNode(row, column) != nullptr) covered.emplace_back(row, column);
     }
   }
+  return covered;
+}
+
+void HelpPopup::PlaceFillers(engine::RectTransform* root) {
+  // The opening's cells are fixed once it has them (a group is chosen once), so the
+  // cells to cover are found once; only their place on screen is followed each frame.
+  if (!coveredFound_ && !OpeningCells().empty()) {
+    coveredCells_ = CoveredCells();
+    coveredFound_ = true;
+  }
+  const std::vector<std::pair<int, int>>& covered = coveredCells_;
   std::size_t used = 0;
   for (const auto& cell : covered) {
     const auto screen = WholePixels(CellsOnScreen({cell}));

@@ -57,6 +57,7 @@ class HelpPopup : public engine::Component {
   // Covers the cells inside the opening's rectangle that are not the opening's own, so
   // that only the cells meant to be touched show and take presses.
   void PlaceFillers(engine::RectTransform* root);
+  [[nodiscard]] std::vector<std::pair<int, int>> CoveredCells() const;
   engine::Image* Filler(std::size_t index);
   void HideSelf();
   void Swallow();
@@ -66,6 +67,8 @@ class HelpPopup : public engine::Component {
   HelpOverlay overlay_;
   std::array<engine::Image*, 4> maskPanels_{};  // above, below, left and right of the opening
   std::vector<engine::Image*> fillers_;          // over the other cells inside the opening
+  std::vector<std::pair<int, int>> coveredCells_;  // the cells the fillers cover
+  bool coveredFound_ = false;
   std::vector<std::pair<int, int>> groupCells_;  // the group chosen when the overlay opened
   int movesAtStart_ = -1;                        // the board's moves left when it opened
   bool holding_ = false;                         // a press of this overlay swallows touches
