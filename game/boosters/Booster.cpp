@@ -35,10 +35,7 @@ void HideTutorialAtStep2() {
 
 void SetButtonInteractable(engine::GameObject* button, bool interactable) {
   if (button == nullptr) return;
-  if (auto* pressable = button->GetComponent<AnimatedButton>()) {
-    pressable->interactable = interactable;
-    pressable->SetInteractable(interactable);
-  }
+  if (auto* pressable = button->GetComponent<AnimatedButton>()) pressable->SetInteractable(interactable);
 }
 
 }  // namespace

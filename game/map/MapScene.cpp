@@ -212,12 +212,12 @@ void MapScene::GiftButtonClick() {
 void MapScene::LogoutButtonClick() {
   ButtonClickAudio();
   engine::Ref<AnimatedButton> button(FindButton(kLogoutButtonPath));
-  if (button) button->interactable = false;
+  if (button) button->SetInteractable(false);
   const auto& signOut = MapOnlineEntries::Installed().signOut;
   auto done = [button](bool succeeded, const std::string& error) {
     // On success the sign-out flow resets the game; nothing is left to do here.
     if (succeeded) return;
-    if (button) button->interactable = true;
+    if (button) button->SetInteractable(true);
     FloatingTextManager::Show(error.empty() ? std::string(kSignOutFailed) : error);
   };
   if (signOut) {

@@ -12,6 +12,11 @@ void AnimatedButton::OnPointerDown(const engine::PointerEventData& data) {
   Press();
 }
 
+void AnimatedButton::SetInteractable(bool pressable) {
+  interactable = pressable;
+  Selectable::SetInteractable(pressable);
+}
+
 void AnimatedButton::Press() {
   if (!interactable || !gameObject()->activeInHierarchy()) return;
   engine::Tweens::PunchScale(gameObject(), {-0.12f, -0.12f, 0.0f}, 0.2f).SetIgnoreTimeScale(true).SetName("Pressed");

@@ -19,6 +19,10 @@ class AnimatedButton : public engine::Selectable {
   engine::UiEvent<> m_OnClick;
   engine::UiEvent<>& onClick() noexcept { return m_OnClick; }
 
+  // Sets `interactable` and the selectable's own state with it, so that a button that
+  // takes no presses also looks it.
+  void SetInteractable(bool pressable);
+
   void OnPointerDown(const engine::PointerEventData& data) override;
   // The same press from code (tests, the tutorial).
   void Press();
