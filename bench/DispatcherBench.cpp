@@ -122,7 +122,8 @@ void BM_EventsPostedBetweenFrames(benchmark::State& state) {
   HostChannel channel;
   std::int64_t delivered = 0;
   std::int64_t framesToDeliver = 0;
-  const auto subscription = OrvaneSDK::OrvaneSdkHost::AddOnEvent([&](const std::string&, const std::string&) { ++delivered; });
+  const auto subscription =
+      OrvaneSDK::OrvaneSdkHost::AddOnEvent([&](const std::string&, const std::string&) { ++delivered; });
   const int batch = static_cast<int>(state.range(0));
   for (auto _ : state) {
     const std::int64_t target = delivered + batch;

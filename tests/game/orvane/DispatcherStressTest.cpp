@@ -73,7 +73,8 @@ TEST_F(DispatcherStressTest, EightHostThreadsPostingEventsAndBlockingOnSnapshots
   for (int t = 0; t < kHostThreads; ++t) {
     hosts.emplace_back([&, t] {
       for (int sequence = 0; sequence < kEventsPerThread; ++sequence) {
-        (void)listener->Invoke("onHostEvent", {std::string("SdkLog"), std::to_string(t) + ":" + std::to_string(sequence)});
+        const std::string payload = std::to_string(t) + ":" + std::to_string(sequence);
+        (void)listener->Invoke("onHostEvent", {std::string("SdkLog"), payload});
         if ((sequence + 1) % kEventsPerSnapshotCall != 0) continue;
         try {
           // Served after every event this thread queued before it.

@@ -35,8 +35,6 @@ class HostThread {
     return finished;
   }
 
-  void Join() { thread_.join(); }
-
  private:
   std::atomic<bool> finished_{false};
   std::thread thread_;

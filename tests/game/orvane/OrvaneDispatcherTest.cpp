@@ -127,7 +127,9 @@ TEST_F(OrvaneDispatcherTest, ABlockingDispatchRunsOnTheMainThreadAndWrapsAFailur
   const std::thread::id mainId = std::this_thread::get_id();
   std::thread::id ranOn;
   bool answered = false;
-  HostThread host([&] { answered = MainThreadDispatcher::TryEnqueueBlocking([&] { ranOn = std::this_thread::get_id(); }, 60'000); });
+  HostThread host([&] {
+    answered = MainThreadDispatcher::TryEnqueueBlocking([&] { ranOn = std::this_thread::get_id(); }, 60'000);
+  });
   ASSERT_TRUE(host.StepFramesUntilFinished(engine));
   EXPECT_TRUE(answered);
   EXPECT_EQ(ranOn, mainId);
