@@ -136,7 +136,12 @@ bool MainThreadDispatcher::TryEnqueueBlocking(Action action, int timeoutMillisec
                          "ms (the engine main loop is probably paused); the queued work is discarded on resume");
     return false;
   }
-  if (work->error) throw InvalidOperationError("Engine main-thread dispatch failed.", work->error);
+  // The error is moved out so that the exception lives on only in this thread: the main
+  // thread's copy of the work item may be the last to go, and must not free it under a
+  // reader here.
+  if (work->error) {
+    throw InvalidOperationError("Engine main-thread dispatch failed.", std::exchange(work->error, nullptr));
+  }
   return true;
 }
 
