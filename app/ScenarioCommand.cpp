@@ -33,6 +33,7 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/Preferences.h"
 #include "engine/time/SimulatedClock.h"
+#include "game/common/FloatingTextManager.h"
 #include "game/player/save/CoreData.h"
 
 namespace app {
@@ -82,7 +83,7 @@ class Life {
       }
       shell_->Quit();
       report["player"] = PlayerState();
-      report["textsShown"] = player_->TextsShown();
+      report["textsShown"] = game::FloatingTextManager::RecentMessages();
       if (host_) report["cloudSaves"] = host_->CloudSaves();
     } catch (const std::exception& error) {
       report["error"] = std::string("the game failed: ") + error.what();

@@ -26,9 +26,6 @@ class ScenarioPlayer {
   // Does one step. Returns why it could not be done; nothing when it was.
   [[nodiscard]] std::optional<std::string> Perform(const ScenarioStep& step);
 
-  // Every player-facing text shown so far, in order.
-  [[nodiscard]] const std::vector<std::string>& TextsShown() const { return textsShown_; }
-
  private:
   std::optional<std::string> Press(const ScenarioStep& step);
   std::optional<std::string> Type(const ScenarioStep& step);
@@ -40,7 +37,6 @@ class ScenarioPlayer {
 
   engine::Engine& engine_;
   ScenarioHost* host_;
-  std::vector<std::string> textsShown_;
 };
 
 }  // namespace app
