@@ -27,17 +27,16 @@ std::string Joined(std::string_view owner, std::string_view member) {
 class MethodCall {
  public:
   MethodCall(JniRuntime& runtime, const ObjectRef& target, std::string_view method, const Arguments& arguments)
-      : runtime_(runtime), env_(runtime.Env()), frame_(env_, kCallFrame), target_(AsJava(target, method)) {
-    const ClassInfo& type = target_.Class(runtime_, env_);
-    what_ = Joined(type.name, method);
-    auto found = type.methods.find(method);
-    if (found == type.methods.end()) throw InteropError("no method " + what_);
-    callable_ = &runtime_.Choose(env_, found->second, "method " + what_, arguments);
+      : runtime_(runtime), env_(runtime.Env()), frame_(env_, kCallFrame), target_(AsJava(target, method)), method_(method) {
+    type_ = &target_.Class(runtime_, env_);
+    auto found = type_->methods.find(method);
+    if (found == type_->methods.end()) throw InteropError("no method " + What());
+    callable_ = &runtime_.Choose(env_, found->second, arguments, [&] { return "method " + What(); });
     values_ = runtime_.Pass(env_, *callable_, arguments);
   }
 
   [[nodiscard]] ResultKind Result() const { return callable_->result; }
-  [[nodiscard]] const std::string& What() const { return what_; }
+  [[nodiscard]] std::string What() const { return Joined(type_->name, method_); }
 
   void Void() {
     if (Result() == ResultKind::OtherPrimitive) Refuse("void");
@@ -81,14 +80,15 @@ class MethodCall {
   }
 
   [[noreturn]] void Refuse(const char* wanted) const {
-    throw InteropError(what_ + " gives no " + wanted + " result");
+    throw InteropError(What() + " gives no " + wanted + " result");
   }
 
   JniRuntime& runtime_;
   JNIEnv* env_;
   LocalFrame frame_;
   const JniObject& target_;
-  std::string what_;
+  std::string_view method_;
+  const ClassInfo* type_ = nullptr;
   const Callable* callable_ = nullptr;
   std::vector<jvalue> values_;
 };
@@ -105,7 +105,7 @@ ObjectRef JniInterop::NewObject(std::string_view className, const Arguments& arg
   std::shared_ptr<const ClassInfo> type = runtime_.ClassNamed(env, className);
   if (type->isInterface) throw InteropError("cannot create " + type->name + ", an interface");
   const Callable& constructor =
-      runtime_.Choose(env, type->constructors, "public constructor of " + type->name, arguments);
+      runtime_.Choose(env, type->constructors, arguments, [&] { return "public constructor of " + type->name; });
   std::vector<jvalue> values = runtime_.Pass(env, constructor, arguments);
   jobject made = env->NewObjectA(type->type, constructor.id, values.data());
   runtime_.ThrowIfJavaThrew(env);

@@ -330,19 +330,16 @@ bool JniRuntime::Takes(JNIEnv* env, const Parameter& parameter, const Value& val
   }
 }
 
-const Callable& JniRuntime::Choose(JNIEnv* env, const std::vector<Callable>& candidates, std::string_view what,
-                                   const Arguments& arguments) const {
-  bool countMatched = false;
+const Callable* JniRuntime::Find(JNIEnv* env, const std::vector<Callable>& candidates, const Arguments& arguments,
+                                 bool& countMatched) const {
   for (const Callable& callable : candidates) {
     if (callable.parameters.size() != arguments.size()) continue;
     countMatched = true;
     bool fits = true;
     for (std::size_t i = 0; i < arguments.size() && fits; ++i) fits = Takes(env, callable.parameters[i], arguments[i]);
-    if (fits) return callable;
+    if (fits) return &callable;
   }
-  std::string count = std::to_string(arguments.size());
-  if (!countMatched) throw InteropError("no " + std::string(what) + " taking " + count + " arguments");
-  throw InteropError(std::string(what) + " does not take these " + count + " arguments");
+  return nullptr;
 }
 
 std::vector<jvalue> JniRuntime::Pass(JNIEnv* env, const Callable& callable, const Arguments& arguments) const {

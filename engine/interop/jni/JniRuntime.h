@@ -86,9 +86,17 @@ class JniRuntime {
   std::shared_ptr<const ClassInfo> ClassNamed(JNIEnv* env, std::string_view name);
   std::shared_ptr<const ClassInfo> ClassOf(JNIEnv* env, jobject object);
 
-  // The callable of `candidates` whose parameters take `arguments`; InteropError if none.
-  const Callable& Choose(JNIEnv* env, const std::vector<Callable>& candidates, std::string_view what,
-                         const Arguments& arguments) const;
+  // The first callable of `candidates` whose parameters take `arguments`; InteropError
+  // naming `what` (built only then) when there is none.
+  template <typename What>
+  const Callable& Choose(JNIEnv* env, const std::vector<Callable>& candidates, const Arguments& arguments,
+                         What what) const {
+    bool countMatched = false;
+    if (const Callable* callable = Find(env, candidates, arguments, countMatched)) return *callable;
+    std::string count = std::to_string(arguments.size());
+    if (!countMatched) throw InteropError("no " + what() + " taking " + count + " arguments");
+    throw InteropError(what() + " does not take these " + count + " arguments");
+  }
   // jvalues for `callable` (locals of the caller's frame).
   std::vector<jvalue> Pass(JNIEnv* env, const Callable& callable, const Arguments& arguments) const;
 
@@ -129,6 +137,8 @@ class JniRuntime {
   std::shared_ptr<ClassInfo> Describe(JNIEnv* env, jclass type, std::string name) const;
   Callable Describe(JNIEnv* env, jobject executable, bool isConstructor) const;
   Parameter DescribeParameter(JNIEnv* env, jclass type) const;
+  const Callable* Find(JNIEnv* env, const std::vector<Callable>& candidates, const Arguments& arguments,
+                       bool& countMatched) const;
   bool Takes(JNIEnv* env, const Parameter& parameter, const Value& value) const;
   struct Thrown {
     std::string className;

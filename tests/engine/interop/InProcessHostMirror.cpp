@@ -17,7 +17,7 @@ using engine::interop::ObjectRef;
 using engine::interop::Value;
 
 const std::map<std::string_view, std::size_t> kArity = {
-    {"getName", 0}, {"record", 1}, {"lastRecorded", 0}, {"hasRecorded", 0}, {"greet", 1},
+    {"getName", 0}, {"record", 1}, {"note", 1}, {"askRepeatedly", 2}, {"lastRecorded", 0}, {"hasRecorded", 0}, {"greet", 1},
     {"nothing", 0}, {"negate", 1}, {"isNull", 1}, {"sameName", 1}, {"fail", 1},
     {"askFromThread", 2}, {"acceptFromThread", 2}, {"askConcurrently", 2}, {"askCatching", 2},
     {"watch", 1}, {"watchedCollected", 0}, {"collectGarbage", 0},
@@ -35,6 +35,8 @@ class HostMirror final : public InProcessObject {
     if (method == "record") return Record(Text(arguments, 0));
     if (method == "lastRecorded") return LastRecorded();
     if (method == "hasRecorded") return HasRecorded();
+    if (method == "note") return Note(Text(arguments, 0));
+    if (method == "askRepeatedly") return AskRepeatedly(arguments.at(0), std::stoi(Text(arguments, 1)));
     if (method == "greet") return "hello " + Text(arguments, 0);
     if (method == "nothing") return std::monostate{};
     if (method == "negate") return !std::get<bool>(arguments.at(0));
@@ -58,6 +60,18 @@ class HostMirror final : public InProcessObject {
     std::lock_guard lock(mutex_);
     recorded_.push_back(std::move(text));
     return std::monostate{};
+  }
+
+  Value Note(std::string text) {
+    std::lock_guard lock(mutex_);
+    note_ = std::move(text);
+    return std::monostate{};
+  }
+
+  Value AskRepeatedly(const Value& listener, int times) {
+    Value answer;
+    for (int i = 0; i < times; ++i) answer = Ask(listener, "question");
+    return answer;
   }
 
   Value LastRecorded() {
@@ -133,6 +147,7 @@ class HostMirror final : public InProcessObject {
   std::string name_;
   std::mutex mutex_;
   std::vector<std::string> recorded_;
+  std::string note_;
   std::weak_ptr<engine::interop::JavaObject> watched_;
 };
 

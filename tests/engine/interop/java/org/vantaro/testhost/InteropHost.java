@@ -19,6 +19,7 @@ public class InteropHost {
 
   private final String name;
   private final List<String> recorded = new ArrayList<>();
+  private volatile String note;
   private WeakReference<Object> watched = new WeakReference<>(null);
 
   public InteropHost() {
@@ -44,6 +45,11 @@ public class InteropHost {
 
   public synchronized boolean hasRecorded() {
     return !recorded.isEmpty();
+  }
+
+  // Keeps only the latest text: a void call that can be repeated without growing anything.
+  public void note(String text) {
+    note = text;
   }
 
   public String greet(String who) {
@@ -111,6 +117,13 @@ public class InteropHost {
       for (String answer : row) joined.append(answer).append('\n');
     }
     return joined.toString();
+  }
+
+  // Asks `times` questions in a row on the calling thread; returns the last answer.
+  public String askRepeatedly(Listener listener, String times) {
+    String answer = null;
+    for (int i = 0, n = Integer.parseInt(times); i < n; ++i) answer = listener.onMessage("question");
+    return answer;
   }
 
   // What a Java caller sees when the listener throws.
