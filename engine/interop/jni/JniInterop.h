@@ -26,8 +26,9 @@ struct JvmOptions {
 // Classes are found by binary name through the class loader that was current when the
 // runtime started. Methods are matched by name, argument count and argument types (a
 // Boolean passes to boolean, Boolean or Object, a String to anything a String is, null
-// to any reference). Threads that are not JVM threads are attached on their first call and
-// detached when they end.
+// to any reference); a method whose result is another primitive (int, long...) cannot be
+// called. A static field of another type comes back as its boxed object. Threads that are
+// not JVM threads are attached on their first call and detached when they end.
 class JniInterop final : public JavaInterop {
  public:
   [[nodiscard]] static std::shared_ptr<JniInterop> Start(const JvmOptions& options);

@@ -381,12 +381,9 @@ jobject JniRuntime::ToJava(JNIEnv* env, const Value& value) const {
 }
 
 std::string JniRuntime::ToUtf8(JNIEnv* env, jstring text) const {
-  const jsize length = env->GetStringLength(text);
-  const jchar* units = env->GetStringCritical(text, nullptr);
-  if (units == nullptr) throw InteropError("the JVM could not lend a string");
-  std::string utf8 = Utf16ToUtf8(reinterpret_cast<const char16_t*>(units), static_cast<std::size_t>(length));
-  env->ReleaseStringCritical(text, units);
-  return utf8;
+  std::u16string units(static_cast<std::size_t>(env->GetStringLength(text)), u'\0');
+  env->GetStringRegion(text, 0, static_cast<jsize>(units.size()), reinterpret_cast<jchar*>(units.data()));
+  return Utf16ToUtf8(units.data(), units.size());
 }
 
 jstring JniRuntime::ToJavaString(JNIEnv* env, std::string_view utf8) const {
