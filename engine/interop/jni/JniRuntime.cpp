@@ -99,7 +99,11 @@ JniObject::JniObject(JNIEnv* env, jobject local) : ref_(env->NewGlobalRef(local)
 }
 
 JniObject::~JniObject() {
-  if (started != nullptr) started->Env()->DeleteGlobalRef(ref_);
+  try {
+    if (started != nullptr) started->Env()->DeleteGlobalRef(ref_);
+  } catch (const InteropError&) {
+    // A thread that cannot attach cannot release: the reference then lasts as the JVM does.
+  }
 }
 
 const ClassInfo& JniObject::Class(JniRuntime& runtime, JNIEnv* env) const {
@@ -109,7 +113,7 @@ const ClassInfo& JniObject::Class(JniRuntime& runtime, JNIEnv* env) const {
 
 JniRuntime& JniRuntime::Start(const JvmOptions& options) {
   std::lock_guard lock(startMutex);
-  if (started == nullptr) started = new JniRuntime(CreateOrJoinJvm(options), nullptr);
+  if (started == nullptr) started = new JniRuntime(CreateOrJoinJvm(options));
   return *started;
 }
 
@@ -126,7 +130,7 @@ jclass JniRuntime::GlobalClass(JNIEnv* env, const char* name) {
   return global;
 }
 
-JniRuntime::JniRuntime(JavaVM* vm, JNIEnv*) : vm_(vm) {
+JniRuntime::JniRuntime(JavaVM* vm) : vm_(vm) {
   JNIEnv* env = Env();
   LocalFrame frame(env, 32);
   classClass_ = GlobalClass(env, "java/lang/Class");
@@ -155,6 +159,7 @@ JniRuntime::JniRuntime(JavaVM* vm, JNIEnv*) : vm_(vm) {
   methodModifiers_ = env->GetMethodID(methodClass_, "getModifiers", "()I");
   methodName_ = env->GetMethodID(methodClass_, "getName", "()Ljava/lang/String;");
   fieldGet_ = env->GetMethodID(fieldClass_, "get", "(Ljava/lang/Object;)Ljava/lang/Object;");
+  fieldModifiers_ = env->GetMethodID(fieldClass_, "getModifiers", "()I");
   getMessage_ = env->GetMethodID(throwableClass_, "getMessage", "()Ljava/lang/String;");
   booleanValueOf_ = env->GetStaticMethodID(booleanClass_, "valueOf", "(Z)Ljava/lang/Boolean;");
   booleanValue_ = env->GetMethodID(booleanClass_, "booleanValue", "()Z");
@@ -441,6 +446,9 @@ jobject JniRuntime::StaticFieldValue(JNIEnv* env, jclass type, std::string_view 
     env->ExceptionClear();
     throw InteropError("no public field " + std::string(field));
   }
+  jint modifiers = env->CallIntMethod(reflected, fieldModifiers_);
+  ThrowIfLookupFailed(env, "cannot read the modifiers of field " + std::string(field));
+  if ((modifiers & kModifierStatic) == 0) throw InteropError("field " + std::string(field) + " is not static");
   jobject value = env->CallObjectMethod(reflected, fieldGet_, nullptr);
   ThrowIfJavaThrew(env);
   return value;

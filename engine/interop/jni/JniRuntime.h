@@ -133,7 +133,7 @@ class JniRuntime {
     return result == JNI_TRUE;
   }
 
-  JniRuntime(JavaVM* vm, JNIEnv* env);
+  explicit JniRuntime(JavaVM* vm);
   std::shared_ptr<ClassInfo> Describe(JNIEnv* env, jclass type, std::string name) const;
   Callable Describe(JNIEnv* env, jobject executable, bool isConstructor) const;
   Parameter DescribeParameter(JNIEnv* env, jclass type) const;
@@ -155,7 +155,7 @@ class JniRuntime {
       fieldClass_, modifierClass_, classNotFound_, noClassDef_, handlerClass_ = nullptr;
   jmethodID forName_, getName_, isInterface_, isPrimitive_, isAssignableFrom_, getMethods_,
       getConstructors_, methodParameters_, constructorParameters_, returnType_, methodModifiers_,
-      methodName_, getField_, fieldGet_, getMessage_, booleanValueOf_, booleanValue_, newProxy_;
+      methodName_, getField_, fieldGet_, fieldModifiers_, getMessage_, booleanValueOf_, booleanValue_, newProxy_;
   jclass booleanPrimitive_, voidPrimitive_;
 
   mutable std::mutex mutex_;

@@ -125,6 +125,7 @@ TYPED_TEST(InteropContractTest, NothingToCallIsInteropError) {
       {"String result asked as boolean", [&] { (void)interop.CallBool(host, "greet", {std::string("x")}); }},
       {"boolean result asked as String", [&] { (void)interop.CallString(host, "hasRecorded", {}); }},
       {"missing static field", [&] { (void)interop.GetStaticField(kHostClass, "MISSING"); }},
+      {"instance field read as static", [&] { (void)interop.GetStaticField(kHostClass, "label"); }},
       {"missing static field's class", [&] { (void)interop.GetStaticField("org.vantaro.testhost.Missing", "X"); }},
       {"proxy without handler", [&] { (void)interop.NewProxy(kListenerInterface, nullptr); }},
   };

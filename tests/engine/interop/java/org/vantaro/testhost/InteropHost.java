@@ -16,6 +16,7 @@ public class InteropHost {
   public static final String VERSION = "host-1";
   public static final boolean ENABLED = true;
   public static final String NOTHING = null;
+  public final String label = "instance";
 
   private final String name;
   private final List<String> recorded = new ArrayList<>();
