@@ -1,5 +1,6 @@
 #include "engine/interop/jni/JniRuntime.h"
 
+#include <atomic>
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -82,6 +83,17 @@ JavaVM* CreateOrJoinJvm(const JvmOptions& options) {
 
 jobject JNICALL InvokeNative(JNIEnv* env, jclass, jlong handle, jstring method, jobjectArray arguments);
 void JNICALL ReleaseNative(JNIEnv*, jclass, jlong handle);
+
+// What a proxy's Java handler owns. The handle reaches the calling and the releasing threads
+// through Java, whose ordering (thread starts, the collector finding the proxy unreachable)
+// C++ cannot see, so the box also orders its uses in C++ terms (and for ThreadSanitizer):
+// `boxesMade` orders every box's creation before any use of it on any thread, and `calls`
+// orders each call before the box's release.
+struct HandlerBox {
+  std::shared_ptr<InvocationHandler> handler;
+  std::atomic<unsigned> calls{0};
+};
+std::atomic<unsigned> boxesMade{0};
 
 }  // namespace
 
@@ -432,7 +444,8 @@ void JniRuntime::ThrowIfLookupFailed(JNIEnv* env, const std::string& what) const
 
 jobject JniRuntime::NewProxyObject(JNIEnv* env, jclass interfaceType, std::shared_ptr<InvocationHandler> handler) {
   // The Java handler owns this copy from here on and gives it back through release.
-  auto* owned = new std::shared_ptr<InvocationHandler>(std::move(handler));
+  auto* owned = new HandlerBox{std::move(handler)};
+  boxesMade.fetch_add(1, std::memory_order_release);
   jobject proxy = env->CallStaticObjectMethod(handlerClass_, newProxy_, interfaceType,
                                               static_cast<jlong>(reinterpret_cast<std::uintptr_t>(owned)));
   ThrowIfJavaThrew(env);
@@ -456,8 +469,16 @@ jobject JniRuntime::StaticFieldValue(JNIEnv* env, jclass type, std::string_view 
 
 namespace {
 
-std::shared_ptr<InvocationHandler>& HandlerOf(jlong handle) {
-  return *reinterpret_cast<std::shared_ptr<InvocationHandler>*>(static_cast<std::uintptr_t>(handle));
+HandlerBox& BoxOf(jlong handle) { return *reinterpret_cast<HandlerBox*>(static_cast<std::uintptr_t>(handle)); }
+
+// Runs `handler` on this thread, ordered after the box's creation and before its release.
+Value InvokeHandler(HandlerBox& box, std::string_view method, const Arguments& arguments) {
+  (void)boxesMade.load(std::memory_order_acquire);
+  struct Done {
+    HandlerBox& box;
+    ~Done() { box.calls.fetch_add(1, std::memory_order_release); }
+  } done{box};
+  return box.handler->Invoke(method, arguments);
 }
 
 void ThrowIntoJava(JNIEnv* env, const char* message) {
@@ -479,7 +500,7 @@ jobject JNICALL InvokeNative(JNIEnv* env, jclass, jlong handle, jstring method, 
       }
     }
     std::string name = runtime.ToUtf8(env, method);
-    Value result = HandlerOf(handle)->Invoke(name, values);
+    Value result = InvokeHandler(BoxOf(handle), name, values);
     return runtime.ToJava(env, result);
   } catch (const std::exception& error) {
     ThrowIntoJava(env, error.what());
@@ -490,7 +511,10 @@ jobject JNICALL InvokeNative(JNIEnv* env, jclass, jlong handle, jstring method, 
 }
 
 void JNICALL ReleaseNative(JNIEnv*, jclass, jlong handle) {
-  delete &HandlerOf(handle);
+  (void)boxesMade.load(std::memory_order_acquire);
+  HandlerBox* box = &BoxOf(handle);
+  (void)box->calls.load(std::memory_order_acquire);
+  delete box;
 }
 
 }  // namespace
