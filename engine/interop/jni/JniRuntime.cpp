@@ -471,7 +471,7 @@ namespace {
 
 HandlerBox& BoxOf(jlong handle) { return *reinterpret_cast<HandlerBox*>(static_cast<std::uintptr_t>(handle)); }
 
-// Runs `handler` on this thread, ordered after the box's creation and before its release.
+// Runs the box's handler on this thread, ordered after the box's creation and before its release.
 Value InvokeHandler(HandlerBox& box, std::string_view method, const Arguments& arguments) {
   (void)boxesMade.load(std::memory_order_acquire);
   struct Done {
