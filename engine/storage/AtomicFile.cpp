@@ -103,6 +103,11 @@ AtomicFile::FolderFlush AtomicFile::SetFolderFlush(FolderFlush flush) noexcept {
 }
 
 AtomicFile::Replaced AtomicFile::Replace(const std::filesystem::path& target, std::string_view content, mode_t mode) {
+  return Replace(target, content, mode, {});
+}
+
+AtomicFile::Replaced AtomicFile::Replace(const std::filesystem::path& target, std::string_view content, mode_t mode,
+                                         const std::function<void()>& onFlushed) {
   if (target.filename().empty()) throw StorageError("cannot replace a path without a file name", target);
   std::filesystem::path pending = target;
   pending += std::string(kPendingMarker) + NewGuidHex();
@@ -115,6 +120,7 @@ AtomicFile::Replaced AtomicFile::Replace(const std::filesystem::path& target, st
   WriteAll(file.Get(), content, pending);
   if (::fsync(file.Get()) != 0) throw StorageError("cannot flush temporary file", pending, errno);
   if (::close(file.Release()) != 0) throw StorageError("cannot close temporary file", pending, errno);
+  if (onFlushed) onFlushed();
 
   // rename(2) replaces an existing target atomically and simply moves the file when
   // there is none, so both cases of the contract are one call.
