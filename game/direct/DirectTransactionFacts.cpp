@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <stdexcept>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -37,6 +38,7 @@ std::string FactText(std::string_view key, std::string_view kind, const std::vec
 struct NormalFact {
   std::string key;
   std::string text;
+  std::vector<std::pair<int, std::int64_t>> deltas;  // in id order
 };
 
 NormalFact NormalizeOne(const engine::Json& element) {
@@ -67,7 +69,8 @@ NormalFact NormalizeOne(const engine::Json& element) {
     }
     sorted.emplace_back(*id, delta);
   }
-  return NormalFact{key, FactText(key, kind, sorted)};
+  std::string text = FactText(key, kind, sorted);
+  return NormalFact{key, std::move(text), std::move(sorted)};
 }
 
 // JSON value equality, where objects are equal whatever the order of their members.
@@ -110,22 +113,32 @@ void DirectTransactionFacts::ExactFields(const engine::Json& object, std::initia
   }
 }
 
-engine::Json DirectTransactionFacts::NormalizeFacts(const engine::Json& facts) {
+namespace {
+
+// The facts in normal form, each with its checked deltas.
+std::vector<NormalFact> NormalFacts(const engine::Json& facts) {
   if (!facts.is_array()) Fail("FACT_STRUCTURE");
   std::vector<NormalFact> kept;
+  std::unordered_map<std::string, std::size_t> indexOfKey;
   for (const engine::Json& element : facts) {
     NormalFact fact = NormalizeOne(element);
-    auto same = std::find_if(kept.begin(), kept.end(), [&](const NormalFact& k) { return k.key == fact.key; });
-    if (same == kept.end()) {
+    const auto [seen, added] = indexOfKey.try_emplace(fact.key, kept.size());
+    if (added) {
       kept.push_back(std::move(fact));
-    } else if (same->text != fact.text) {
+    } else if (kept[seen->second].text != fact.text) {
       Fail("FACT_KEY_CONFLICT");
     }
   }
   std::sort(kept.begin(), kept.end(),
             [](const NormalFact& a, const NormalFact& b) { return direct_text::OrdinalLess(a.key, b.key); });
+  return kept;
+}
+
+}  // namespace
+
+engine::Json DirectTransactionFacts::NormalizeFacts(const engine::Json& facts) {
   engine::Json texts = engine::Json::array();
-  for (NormalFact& fact : kept) texts.push_back(std::move(fact.text));
+  for (NormalFact& fact : NormalFacts(facts)) texts.push_back(std::move(fact.text));
   return texts;
 }
 
@@ -147,12 +160,11 @@ DirectTransactionFacts::Amounts DirectTransactionFacts::Rebuild(const engine::Js
     if (amount < 0 || amount > kMaxAmount) Fail("FACT_BASELINE_INVALID");
     balances[*id] = amount;
   }
-  for (const engine::Json& text : NormalizeFacts(facts)) {
-    const engine::Json fact = engine::ReadObject(text.get_ref<const std::string&>());
-    for (const auto& [name, value] : fact.at("deltas").items()) {
-      std::int64_t& balance = balances[*CanonicalId(name)];
-      if (__builtin_add_overflow(balance, value.get<std::int64_t>(), &balance)) {
-        throw std::overflow_error("ledger balance of item " + name + " overflows 64 bits");
+  for (const NormalFact& fact : NormalFacts(facts)) {
+    for (const auto& [id, delta] : fact.deltas) {
+      std::int64_t& balance = balances[id];
+      if (__builtin_add_overflow(balance, delta, &balance)) {
+        throw std::overflow_error("ledger balance of item " + std::to_string(id) + " overflows 64 bits");
       }
     }
   }

@@ -103,6 +103,17 @@ TEST_F(DirectFactFileStoreTest, OwnerSizeAndContentAreChecked) {
   EXPECT_EQ(CodeOf([&] { (void)store.Read("acc"); }), "TRAILING_JSON");
 }
 
+TEST_F(DirectFactFileStoreTest, TheLockIsReEntrantForTheThreadHoldingIt) {
+  store.Commit(base, "acc");
+  std::optional<Json> seenMidCommit;
+  const std::lock_guard outer(DirectFactFileStore::Sync());
+  store.Commit(Facts::Append(base, "a", "grant", {{1, 1}}), "acc", [&](std::string_view stage) {
+    if (stage == "flushed") seenMidCommit = store.Read("acc");
+  });
+  ASSERT_TRUE(seenMidCommit);
+  EXPECT_FALSE(Facts::Contains(*seenMidCommit, "a")) << "before the rename the file is the previous one";
+}
+
 TEST_F(DirectFactFileStoreTest, ALeftoverTemporaryFileIsIgnored) {
   store.Commit(base, "acc");
   std::ofstream(folder / ("ledger.json.pending-" + std::string(32, 'a'))) << "garbage";
