@@ -97,7 +97,7 @@ std::optional<std::int32_t> DirectRewardProtocol::TryQuantity(const engine::Json
 
 std::optional<int> DirectRewardProtocol::TryItemId(std::string_view text) {
   if (auto number = TryDecimal(text); number && VantaroItemCatalog::IsKnownItemId(*number)) return *number;
-  for (const VantaroItemCatalog::Alias& alias : VantaroItemCatalog::AliasToItemId) {
+  for (const VantaroItemCatalog::Alias& alias : Aliases) {
     if (alias.name == text) return alias.itemId;
   }
   return std::nullopt;

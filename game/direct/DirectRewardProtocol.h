@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/json/StrictJson.h"
+#include "game/direct/VantaroItemCatalog.h"
 
 namespace game {
 
@@ -32,6 +33,9 @@ class DirectRewardProtocol {
   using RewardMap = std::map<int, std::int32_t>;
   // Receives a warning code of lenient reading. Errors it throws are swallowed.
   using Warning = std::function<void(std::string_view code)>;
+
+  // The item names hosts use, matched exactly (case-sensitive): the catalogue's one table.
+  static constexpr const auto& Aliases = VantaroItemCatalog::AliasToItemId;
 
   // One JSON value (comments allowed, repeated member names refused); malformed text
   // throws engine::JsonError; anything but white space after the value throws
