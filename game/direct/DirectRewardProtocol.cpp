@@ -151,11 +151,11 @@ DirectRewardProtocol::RewardMap DirectRewardProtocol::Parse(std::string_view jso
   engine::Json value;
   try {
     value = ReadJson(json);
-  } catch (const engine::JsonError&) {
-    if (strict) std::throw_with_nested(DirectDataError("LOCAL_REWARD_JSON"));
-    Warn(warning, "SERVICE_REWARD_JSON");
-    return {};
-  } catch (const DirectDataError&) {
+  } catch (const std::exception& error) {
+    // Malformed text, or text the reader refuses as data (a repeated name, trailing text).
+    const bool readerRefused = dynamic_cast<const engine::JsonError*>(&error) != nullptr ||
+                               dynamic_cast<const DirectDataError*>(&error) != nullptr;
+    if (!readerRefused) throw;
     if (strict) std::throw_with_nested(DirectDataError("LOCAL_REWARD_JSON"));
     Warn(warning, "SERVICE_REWARD_JSON");
     return {};

@@ -57,10 +57,12 @@ class Game {
         data->PersistGameData();
       }
       try {
+        recovering = true;
         (void)Receipts(crashChance).RecoverRedeemReceipts();
+        recovering = false;
         return;
       } catch (const ProcessDied&) {
-        ++deaths;  // died during recovery: start again
+        recovering = false;  // died during recovery: start again
       }
     }
   }
@@ -70,7 +72,7 @@ class Game {
     try {
       if (delivery.purchase) {
         const std::string key = "purchase-" + std::to_string(delivery.index);
-        MaybeDie(crashChance);  // before the commit
+        MaybeDie(crashChance, "purchase before commit");
         if (!data->directPurchases.contains(key)) {
           const int transaction = delivery.index;
           const int extra = transaction;  // the host's own extra coins on top of the product's
@@ -78,7 +80,7 @@ class Game {
           const std::string host = extra > 0 ? R"({"gold": )" + std::to_string(extra) + "}" : "";
           data->CommitDirectReward(key, false, DirectRewardProtocol::Purchase(base, host, {}));
         }
-        MaybeDie(crashChance);  // after the commit, before the host is told
+        MaybeDie(crashChance, "purchase after commit, before the host is told");
         return true;
       }
       const int transaction = kPurchases + delivery.index;
@@ -87,14 +89,13 @@ class Game {
       (void)Receipts(crashChance).CreditRedeemResult("redeem-" + std::to_string(delivery.index), reward, 1);
       return true;
     } catch (const ProcessDied&) {
-      ++deaths;
       Start(crashChance);
       return false;
     }
   }
 
   [[nodiscard]] const CoreData& Data() const { return *data; }
-  int deaths = 0;
+  std::map<std::string, int> deathsAt;  // by stage
 
  private:
   DirectRedeemReceipts Receipts(double crashChance) {
@@ -102,17 +103,22 @@ class Game {
     context.dataFolder = folder;
     context.account = "acc";
     context.data = data.get();
-    context.stageObserver = [this, crashChance](std::string_view) { MaybeDie(crashChance); };
+    context.stageObserver = [this, crashChance](std::string_view stage) {
+      MaybeDie(crashChance, (recovering ? "recovery, receipt " : "redeem, receipt ") + std::string(stage));
+    };
     return DirectRedeemReceipts(std::move(context));
   }
 
-  void MaybeDie(double chance) {
-    if (std::uniform_real_distribution<double>(0, 1)(random) < chance) throw ProcessDied{};
+  void MaybeDie(double chance, const std::string& stage) {
+    if (std::uniform_real_distribution<double>(0, 1)(random) >= chance) return;
+    ++deathsAt[stage];
+    throw ProcessDied{};
   }
 
   std::filesystem::path folder;
   std::mt19937& random;
   std::unique_ptr<CoreData> data;
+  bool recovering = false;
 };
 
 // Every seed delivers each purchase and redeem result one to three times, shuffled, with
@@ -121,7 +127,7 @@ class Game {
 // confirmation for. Afterwards each key must be credited exactly once.
 TEST(RewardExactlyOnceTest, EveryKeyIsCreditedOnceWhateverIsRedeliveredAndWhereverTheProcessDies) {
   constexpr int kSeeds = 60;
-  int totalDeaths = 0;
+  std::map<std::string, int> deathsAt;
   for (unsigned seed = 1; seed <= kSeeds; ++seed) {
     testing_support::TemporaryFolder folder;
     std::mt19937 random(seed);
@@ -149,7 +155,7 @@ TEST(RewardExactlyOnceTest, EveryKeyIsCreditedOnceWhateverIsRedeliveredAndWherev
       if (!confirmed[i]) ASSERT_TRUE(game.Deliver(Delivery{true, i}, 0.0));
     }
     game.Start(0.0);
-    totalDeaths += game.deaths;
+    for (const auto& [stage, count] : game.deathsAt) deathsAt[stage] += count;
 
     const CoreData& data = game.Data();
     std::int64_t gained = std::int64_t{data.playerCoin} - kStartCoins;
@@ -166,7 +172,12 @@ TEST(RewardExactlyOnceTest, EveryKeyIsCreditedOnceWhateverIsRedeliveredAndWherev
       ASSERT_EQ(receipt.status, "committed") << "seed " << seed << " " << receipt.transactionKey;
     }
   }
-  EXPECT_GT(totalDeaths, kSeeds) << "the schedules must actually kill the process";
+  // The schedules must actually have killed the process at every stage.
+  for (const char* stage : {"purchase before commit", "purchase after commit, before the host is told",
+                            "redeem, receipt received", "redeem, receipt credited", "redeem, receipt committed",
+                            "recovery, receipt credited", "recovery, receipt committed"}) {
+    EXPECT_GT(deathsAt[stage], 0) << stage;
+  }
 }
 
 }  // namespace
