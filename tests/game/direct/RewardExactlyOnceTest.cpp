@@ -152,7 +152,9 @@ TEST(RewardExactlyOnceTest, EveryKeyIsCreditedOnceWhateverIsRedeliveredAndWherev
     }
     // The last redeliveries and a last start, without deaths.
     for (int i = 0; i < kPurchases; ++i) {
-      if (!confirmed[i]) ASSERT_TRUE(game.Deliver(Delivery{true, i}, 0.0));
+      if (!confirmed[i]) {
+        ASSERT_TRUE(game.Deliver(Delivery{true, i}, 0.0));
+      }
     }
     game.Start(0.0);
     for (const auto& [stage, count] : game.deathsAt) deathsAt[stage] += count;
