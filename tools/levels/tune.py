@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Tunes the shipped levels to the designed difficulty curve.
 
-  tune.py [--levels 6-100] [--jobs J] [--runs 40] [--seed 1000] [--dry-run]
+  tune.py [--levels 6-100] [--jobs J] [--runs 80] [--seed 1000] [--dry-run]
 
 For each level it searches (bisecting on `moves`) for the fewest moves at which the good
 strategy of `vantaro autoplay` wins at least the curve's target rate, first within the
@@ -330,7 +330,7 @@ def main():
     parser.add_argument("--levels", default="1-100", help="levels to tune, e.g. 6-100 or 2,4-5")
     parser.add_argument("--vantaro", default=VANTARO)
     parser.add_argument("--curve", default=CURVE)
-    parser.add_argument("--runs", type=int, default=40)
+    parser.add_argument("--runs", type=int, default=80)
     parser.add_argument("--seed", type=int, default=1000, help="first seed (the report plays 0-19)")
     parser.add_argument("--jobs", type=int, default=os.cpu_count())
     parser.add_argument("--dry-run", action="store_true", help="measure and print, change no file")
