@@ -230,38 +230,56 @@ engine::Routine GameServerApi::Reauthenticate(engine::Component* runner, bool* s
   if (!reauthenticationRoutine) co_return;
   if (reauthenticationInFlight) {
     co_await engine::WaitWhile([this] { return reauthenticationInFlight; });
-    *succeeded = lastReauthenticationSuccess && jwtSession->HasValidToken();
-    co_return;
+  } else {
+    co_await RunReauthentication(runner);
   }
+  *succeeded = lastReauthenticationSuccess && jwtSession->HasValidToken();
+}
+
+engine::Routine GameServerApi::RunReauthentication(engine::Component* runner) {
   reauthenticationInFlight = true;
   lastReauthenticationSuccess = false;
-  auto completed = std::make_shared<bool>(false);
+  const auto completed = std::make_shared<bool>(false);
+  std::string failure;
+  engine::Routine routine = StartReauthenticationRoutine(*runner, completed, failure);
+  if (routine.valid()) co_await GuardedRoutine(std::move(routine), &failure);
+  if (!failure.empty()) {
+    engine::log::Error("GameServerApi: reauthentication routine failed: " + failure);
+    if (!*completed) {
+      lastReauthenticationSuccess = false;
+      *completed = true;
+    }
+  }
+  // The predicate captures a plain pointer: this compiler may destroy a co_await
+  // temporary twice, which must not release anything.
+  const bool* done = completed.get();
+  co_await engine::WaitUntil([done] { return *done; });
+  reauthenticationInFlight = false;
+}
+
+engine::Routine GameServerApi::StartReauthenticationRoutine(engine::Component& runner,
+                                                            const std::shared_ptr<bool>& completed,
+                                                            std::string& failure) {
+  // The completion may outlive this call; it records only the first outcome.
   auto onCompleted = [this, completed](bool success) {
     if (*completed) return;
     lastReauthenticationSuccess = success;
     *completed = true;
   };
-  std::string failure;
-  engine::Routine routine;
   try {
-    routine = reauthenticationRoutine(*runner, onCompleted);
+    return reauthenticationRoutine(runner, onCompleted);
   } catch (const std::exception& e) {
     failure = e.what();
+    return {};
   }
-  if (failure.empty() && routine.valid()) {
-    try {
-      co_await std::move(routine);
-    } catch (const std::exception& e) {
-      failure = e.what();
-    }
+}
+
+engine::Routine GameServerApi::GuardedRoutine(engine::Routine routine, std::string* failure) {
+  try {
+    co_await std::move(routine);
+  } catch (const std::exception& e) {
+    *failure = e.what();
   }
-  if (!failure.empty()) {
-    engine::log::Error("GameServerApi: reauthentication routine failed: " + failure);
-    onCompleted(false);
-  }
-  co_await engine::WaitUntil([completed] { return *completed; });
-  reauthenticationInFlight = false;
-  *succeeded = lastReauthenticationSuccess && jwtSession->HasValidToken();
 }
 
 }  // namespace game

@@ -91,6 +91,11 @@ class GameServerApi {
   engine::Routine CallRoutine(engine::Component* runner, Endpoint endpoint, DataReader reader, StatusCallback done);
   engine::Routine SendOnce(const Endpoint& endpoint, const DataReader& reader, ServiceStatus* result);
   engine::Routine Reauthenticate(engine::Component* runner, bool* succeeded);
+  engine::Routine RunReauthentication(engine::Component* runner);
+  engine::Routine StartReauthenticationRoutine(engine::Component& runner, const std::shared_ptr<bool>& completed,
+                                               std::string& failure);
+  // Runs `routine` to its end; an exception thrown inside it is kept in *failure.
+  static engine::Routine GuardedRoutine(engine::Routine routine, std::string* failure);
   [[nodiscard]] HeaderList BuildHeaders(const Endpoint& endpoint) const;
   ServiceStatus ParseResponse(const std::optional<NetworkResponse>& response, const DataReader& reader);
   void ClearSession();

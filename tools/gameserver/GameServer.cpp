@@ -149,6 +149,12 @@ int GameServer::Start(int port) {
   }
   if (port_ <= 0) throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(port));
   serving_ = std::thread([this] { http_->listen_after_bind(); });
+  // Until the accept loop runs, a stop request would be lost and the thread never end.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!http_->is_running() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (!http_->is_running()) throw std::runtime_error("the server did not start serving");
   return port_;
 }
 
