@@ -24,7 +24,8 @@ GoogleSdkRuntime::OnlineChannel* CurrentChannel() {
   return current ? current() : nullptr;
 }
 
-// Null when no channel can be made (nothing installed), so callers fail softly.
+// Null when no channel can be made (nothing installed): callers then answer a failure
+// with no message of their own, so the screen shows its generic one.
 GoogleSdkRuntime::OnlineChannel* EnsuredChannel() {
   const auto& ensure = State().channel.ensure;
   return ensure ? &ensure() : nullptr;
@@ -80,7 +81,7 @@ void GoogleSdkRuntime::Redeem(const std::string& code, ResultCallback callback) 
   if (OnlineChannel* channel = EnsuredChannel()) {
     channel->Redeem(code, std::move(callback));
   } else if (callback) {
-    callback(false, "Online services are not available.");
+    callback(false, std::string());
   }
 }
 
@@ -88,7 +89,7 @@ void GoogleSdkRuntime::SignOut(ResultCallback callback) {
   if (OnlineChannel* channel = EnsuredChannel()) {
     channel->SignOut(std::move(callback));
   } else if (callback) {
-    callback(false, "Online services are not available.");
+    callback(false, std::string());
   }
 }
 
