@@ -32,4 +32,10 @@ void InstallOnlineChannel() {
   };
 }
 
+void QuitOnlineChannel() {
+#if VANTARO_START_THROUGH_HOST
+  if (game::DirectSdkBootstrapFlow* flow = game::DirectSdkBootstrapFlow::Current()) flow->OnApplicationQuit();
+#endif
+}
+
 }  // namespace app

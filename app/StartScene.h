@@ -21,5 +21,7 @@ void BuildStartScene();
 
 // Puts the online channel behind the facade and the map's sign-out button on it.
 void InstallOnlineChannel();
+// Tells the online channel that the app is closing.
+void QuitOnlineChannel();
 
 }  // namespace app

@@ -11,12 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ApplicationEvents.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/interop/InProcessInterop.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/storage/Preferences.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/ImmediatePanel.h"
+#include "game/common/FloatingTextManager.h"
+#include "game/direct/GameStart.h"
+#include "game/direct/PaymentWaitingOverlay.h"
 #include "game/common/Configuration.h"
 #include "game/orvane/OrvaneSdkHost.h"
 #include "game/player/save/CoreData.h"
@@ -319,6 +325,107 @@ TEST_F(DirectSdkBootstrapFlowTest, ASignOutClearsTheLocalAccountAndBootsAgainFro
   EXPECT_EQ(engine::GameObject::Find("Runtime"), nullptr);
   EXPECT_FALSE(OrvaneSDK::OrvaneSdkHost::IsInitialized());
   engine::SceneManager::ClearRegistrations();
+}
+
+
+TEST_F(DirectSdkBootstrapFlowTest, TheRetryAndQuitButtonsOfThePanelAct) {
+  mode = FixtureRequest::Mode::Fail;
+  DirectSdkBootstrapFlow& flow = Boot();
+  ASSERT_TRUE(flow.RetryPanelShown());
+  const auto before = flow.generation();
+  engine_.StepFrame();  // the panel is on screen
+  mode = FixtureRequest::Mode::Text;
+  const engine::Vec2 retry{100.0f, 610.0f};  // left button of the panel on a 720 x 1280 screen
+  ASSERT_TRUE(engine::ImmediatePanel::PressAt(retry));
+  engine::ImmediatePanel::ReleaseAt(retry);
+  engine_.StepFrames(2);
+  EXPECT_GT(flow.generation(), before);
+  EXPECT_FALSE(flow.localFailure().has_value());
+  EXPECT_TRUE(flow.initialized());
+
+  Post("OnInitResult", R"({"ok":false})");
+  engine_.StepFrame();
+  const engine::Vec2 quit{400.0f, 610.0f};
+  ASSERT_TRUE(engine::ImmediatePanel::PressAt(quit));
+  engine::ImmediatePanel::ReleaseAt(quit);
+  engine_.StepFrames(2);
+  EXPECT_TRUE(engine_.quitRequested());
+}
+
+TEST_F(DirectSdkBootstrapFlowTest, PurchaseAndBrokenEventsEndInTheirPlayerTexts) {
+  engine::GameObject::Create("Canvas")->AddComponent<engine::Canvas>();
+  DirectSdkBootstrapFlow& flow = Boot();
+  Post("BootstrapReady", "{}");
+  struct Case {
+    std::string event;
+    std::string payload;
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {"PurchasePending", "{}", "Payment is pending. No rewards have been delivered."},
+      {"PurchaseCanceled", "{}", "Payment canceled."},
+      {"PurchaseStartFailed", "{}", "Payment could not be started. Please try again."},
+      {"PurchaseVerified", "not json", "Payment rewards are pending. Please try again later."},
+  };
+  for (const Case& c : cases) {
+    FloatingTextManager::ClearRecent();
+    Post("PurchaseStarted", "{}");
+    EXPECT_TRUE(flow.purchaseBusy);
+    EXPECT_NE(PaymentWaitingOverlay::instance, nullptr);
+    Post(c.event, c.payload);
+    EXPECT_FALSE(flow.purchaseBusy) << c.event;
+    EXPECT_EQ(PaymentWaitingOverlay::instance, nullptr) << c.event;
+    EXPECT_EQ(FloatingTextManager::RecentMessages(), std::vector<std::string>{c.shown}) << c.event;
+  }
+  engine::log::Capture capture;
+  Post("PaymentUiStateChanged", R"({"visible":true})");
+  EXPECT_NE(PaymentWaitingOverlay::instance, nullptr);
+  Post("PurchaseFinished", R"({"finalizationState":"FINALIZATION_PENDING"})");
+  EXPECT_EQ(PaymentWaitingOverlay::instance, nullptr);
+  Post("BootstrapReady", "[1]");
+  EXPECT_TRUE(capture.Contains("[OrvaneSDK host] payment: platform_finalization_pending"));
+  EXPECT_TRUE(capture.Contains("[OrvaneSDK host] event: invalid_payload"));
+  EXPECT_TRUE(flow.IsReady()) << "a payload that is not an object is not handled at all";
+}
+
+TEST_F(DirectSdkBootstrapFlowTest, PauseAndQuitAreForwardedOnceEach) {
+  DirectSdkBootstrapFlow& flow = Boot();
+  script.calls.clear();
+  engine::ApplicationEvents::SetPaused(true);
+  engine::ApplicationEvents::SetPaused(false);
+  flow.OnPauseChanged(false);  // no change: ignored
+  flow.OnApplicationQuit();
+  const std::vector<std::string> expected = {"onHostPause", "onHostResume", "onHostPause", "onHostDestroy"};
+  std::vector<std::string> lifecycle;
+  for (const std::string& call : script.calls) {
+    if (call.rfind("onHost", 0) == 0) lifecycle.push_back(call);
+  }
+  EXPECT_EQ(lifecycle, expected);
+}
+
+TEST_F(DirectSdkBootstrapFlowTest, GameStartEntersOnceWhenTheHostIsReady) {
+  struct CountingAdapter final : IProjectStartupAdapter {
+    int* runtime;
+    int* entered;
+    CountingAdapter(int* r, int* e) : runtime(r), entered(e) {}
+    void InitializeProjectRuntime() override { ++*runtime; }
+    void OnOnlineBootstrapCompleted() override {}
+    void EnterProject() override { ++*entered; }
+  };
+  int runtime = 0;
+  int entered = 0;
+  engine::GameObject* object = engine::GameObject::Create("GameStart");
+  object->SetActive(false);
+  auto* start = object->AddComponent<GameStart>();
+  start->adapter = std::make_unique<CountingAdapter>(&runtime, &entered);
+  object->SetActive(true);
+  engine_.StepFrame();
+  EXPECT_EQ(runtime, 1);
+  EXPECT_EQ(entered, 0) << "not before the host is ready";
+  Post("BootstrapReady", "{}");
+  EXPECT_EQ(entered, 1);
+  start->Enter();
+  EXPECT_EQ(entered, 1);
 }
 
 }  // namespace
