@@ -597,7 +597,14 @@ void DirectSdkBootstrapFlow::SignOut(SignOutCallback callback) {
   }
   if (!signedOut) {
     shuttingDown_ = false;
-    if (!OrvaneSdkHost::IsSignedIn()) {
+    bool stillSignedIn = true;
+    try {
+      stillSignedIn = OrvaneSdkHost::IsSignedIn();
+    } catch (const std::exception& error) {
+      // Unknown is treated as still signed in: the account is kept rather than dropped.
+      engine::log::Warning(std::string("DirectSdkBootstrapFlow: sign-in state unknown after sign-out: ") + error.what());
+    }
+    if (!stillSignedIn) {
       ready_ = false;
       SuspendGate();
       Fail(SignInLost);
