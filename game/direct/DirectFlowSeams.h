@@ -45,15 +45,15 @@ class DirectConfigRequest {
 };
 
 // Where the pieces of the host channel that live beside the flow plug in: each is
-// installed by its own component at start-up (and by tests). An empty member means the
-// piece is not part of this build; the flow then skips it as described per member.
+// installed by its own component at start-up, and tests put doubles here. An empty member
+// means the game's own piece where one exists, else that the piece is not part of this
+// build (the flow then skips it).
 struct DirectFlowSeams {
-  // The game's snapshot provider for one attempt; throws std::out_of_range for a
-  // maxBytes of 0 or less. Empty: no provider is registered with the host.
+  // The snapshot provider for one attempt; throws for a maxBytes of 0 or less. Empty: the
+  // game's own provider.
   std::function<std::shared_ptr<OrvaneSDK::OrvaneSdkSnapshotProvider>(int maxBytes, std::function<bool()> isValid)>
       createSnapshotProvider;
-  // The write gate over the pending store in queueFolder. Empty: no gate, so the flow's
-  // gate calls are skipped and cloud saves stay with the host's own timing.
+  // The write gate over the pending store in queueFolder. Empty: the game's own gate.
   std::function<std::unique_ptr<DirectCloudGate>(const std::string& queueFolder, DirectCloudHostActions actions)>
       createCloudGate;
   // Credits unfinished gift-code receipts of the bound account; throws on a read error.
@@ -70,8 +70,6 @@ struct DirectFlowSeams {
   std::function<void()> closeGiftCodeView;
   // Readies the purchase controller before the flow starts.
   std::function<void()> initRecharge;
-  // Makes sure the bridge's main-thread dispatcher exists.
-  std::function<void()> ensureDispatcher;
   // Opens the configuration file; empty reads it from the packaged resources.
   std::function<std::unique_ptr<DirectConfigRequest>(std::string_view path, double timeoutSeconds)> openConfig;
 

@@ -15,9 +15,13 @@
 #include "engine/time/Time.h"
 #include "engine/ui/ImmediatePanel.h"
 #include "game/common/Configuration.h"
+#include "game/direct/DirectCloudWriteGate.h"
+#include "game/direct/DirectVantaroSnapshotProvider.h"
 #include "game/direct/PaymentWaitingOverlay.h"
 #include "game/direct/ProjectUiBridge.h"
 #include "game/direct/ProjectUiManager.h"
+#include "game/direct/ProjectUiRefresh.h"
+#include "game/orvane/MainThreadDispatcher.h"
 #include "game/orvane/OrvaneSdkHost.h"
 #include "game/orvane/SdkEvents.h"
 #include "game/player/save/CoreData.h"
@@ -46,6 +50,41 @@ std::unique_ptr<DirectConfigRequest> OpenConfig(std::string_view path, double ti
   const auto& open = DirectFlowSeams::Installed().openConfig;
   if (open) return open(path, timeoutSeconds);
   return std::make_unique<ResourceConfigRequest>(path);
+}
+
+// The game's write gate behind the flow's view of it.
+class LiveCloudGate final : public DirectCloudGate {
+ public:
+  LiveCloudGate(const std::string& queueFolder, DirectCloudHostActions actions)
+      : gate_(DirectCloudPendingStore(queueFolder), std::move(actions.markDirty), std::move(actions.saveNow),
+              std::move(actions.hostStop)) {}
+  void BeginAttempt(const std::string& account, std::int64_t generation) override {
+    gate_.BeginAttempt(account, generation);
+  }
+  void OnReady(std::int64_t generation) override { gate_.OnReady(generation); }
+  void OnCloudState(const std::string& state, std::int64_t generation) override {
+    gate_.OnCloudState(state, generation);
+  }
+  void RequestBusinessSave(const std::string& reason, std::int64_t generation) override {
+    gate_.RequestBusinessSave(reason, generation);
+  }
+  void OnHostStop(std::int64_t generation) override { gate_.OnHostStop(generation); }
+  void Suspend() override { gate_.Suspend(); }
+
+ private:
+  DirectCloudWriteGate gate_;
+};
+
+std::unique_ptr<DirectCloudGate> CreateGate(const std::string& queueFolder, DirectCloudHostActions actions) {
+  const auto& create = DirectFlowSeams::Installed().createCloudGate;
+  if (create) return create(queueFolder, std::move(actions));
+  return std::make_unique<LiveCloudGate>(queueFolder, std::move(actions));
+}
+
+std::shared_ptr<OrvaneSDK::OrvaneSdkSnapshotProvider> CreateProvider(int maxBytes, std::function<bool()> isValid) {
+  const auto& create = DirectFlowSeams::Installed().createSnapshotProvider;
+  if (create) return create(maxBytes, std::move(isValid));
+  return DirectVantaroSnapshotProvider::ForHost(maxBytes, std::move(isValid), &ProjectUiRefresh::RefreshCoinAndPlayerInfo);
 }
 
 std::string MemberText(const engine::Json& payload, std::string_view key, std::string_view fallback) {
@@ -135,7 +174,7 @@ void DirectSdkBootstrapFlow::StartAttempt() {
   started_ = true;
   ++generation_;
   SuspendGate();
-  if (const auto& ensure = DirectFlowSeams::Installed().ensureDispatcher) ensure();
+  OrvaneSDK::MainThreadDispatcher::EnsureExists();
   Subscribe(generation_);
   StartRoutine(LoadConfiguration(generation_), "DirectSdkConfigLoad");
 }
@@ -211,14 +250,12 @@ void DirectSdkBootstrapFlow::StartServices(std::int64_t generation) {
     }
     uiInstalled_ = true;
     RegisterSnapshotProvider(generation);
-    if (const auto& createGate = DirectFlowSeams::Installed().createCloudGate) {
-      const std::string folder = (engine::DataFolder::Ensure() / CloudQueueFolder).string();
-      cloud_ = createGate(folder, DirectCloudHostActions{
-                                      [](const std::string& reason) { OrvaneSdkHost::MarkCloudDirty(reason); },
-                                      [](const std::string& reason) { OrvaneSdkHost::SaveCloudNow(reason); },
-                                      [] { OrvaneSdkHost::OnHostStop(); },
-                                  });
-    }
+    const std::string folder = (engine::DataFolder::Ensure() / CloudQueueFolder).string();
+    cloud_ = CreateGate(folder, DirectCloudHostActions{
+                                    [](const std::string& reason) { OrvaneSdkHost::MarkCloudDirty(reason); },
+                                    [](const std::string& reason) { OrvaneSdkHost::SaveCloudNow(reason); },
+                                    [] { OrvaneSdkHost::OnHostStop(); },
+                                });
     OrvaneSdkHost::Bootstrap();
   } catch (const std::exception& error) {
     engine::log::Warning(std::string("DirectSdkBootstrapFlow: services could not start: ") + error.what());
@@ -227,15 +264,9 @@ void DirectSdkBootstrapFlow::StartServices(std::int64_t generation) {
 }
 
 void DirectSdkBootstrapFlow::RegisterSnapshotProvider(std::int64_t generation) {
-  // The provider refuses this too; checking here keeps the rule when none is installed.
-  if (maxBytes_ <= 0) throw std::out_of_range("maxBytes must be greater than 0");
-  const auto& create = DirectFlowSeams::Installed().createSnapshotProvider;
-  if (!create) {
-    engine::log::Warning("DirectSdkBootstrapFlow: no snapshot provider is installed; the host gets no save snapshots");
-    return;
-  }
   engine::Ref<DirectSdkBootstrapFlow> self(this);
-  snapshot_ = create(maxBytes_, [self, generation] {
+  // The provider refuses a maxBytes of 0 or less.
+  snapshot_ = CreateProvider(maxBytes_, [self, generation] {
     const DirectSdkBootstrapFlow* flow = self.get();
     return flow != nullptr && !flow->shuttingDown_ && flow->generation_ == generation;
   });
@@ -475,12 +506,8 @@ void DirectSdkBootstrapFlow::RequestSave(const std::string& reason) {
     return;
   }
   if (!bound || !cloud_) return;
-  std::string mapped = "resource_change";
-  if (reason == "payment" || reason == "redeem") mapped = reason;
-  else if (reason == "level_completed") mapped = "level_complete";
-  else if (reason.find("reward") != std::string::npos) mapped = "claim";
   try {
-    cloud_->RequestBusinessSave(mapped, generation_);
+    cloud_->RequestBusinessSave(std::string(DirectCloudWriteGate::MapBusinessReason(reason)), generation_);
   } catch (const std::exception&) {
     Diagnostic("cloud_request", "pending_queue_failed");
   }

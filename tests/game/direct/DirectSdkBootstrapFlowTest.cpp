@@ -1,6 +1,5 @@
 // Drives the real flow headless on the simulated clock against a scripted host bridge
-// registered in the in-process interop. Needs the bridge package's implementation.
-#if VANTARO_HOST_BRIDGE_IMPLEMENTED
+// registered in the in-process interop.
 
 #include "game/direct/DirectSdkBootstrapFlow.h"
 
@@ -17,6 +16,7 @@
 #include "engine/interop/InProcessInterop.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/storage/DataFolder.h"
 #include "engine/storage/Preferences.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ImmediatePanel.h"
@@ -43,6 +43,7 @@ struct HostScript {
   std::string userId = "player-1";
   std::vector<std::string> calls;
   std::vector<std::pair<std::string, std::string>> tracked;
+  std::vector<std::string> cloudRequests;
   int created = 0;
 };
 
@@ -60,6 +61,9 @@ class ScriptedBridge final : public engine::interop::InProcessObject {
     if (method == "isSignedIn") return script_.signedIn;
     if (method == "signOut") return script_.signOut;
     if (method == "restartApplication" || method == "canUsePayments") return false;
+    if (method == "markCloudDirty" || method == "saveCloudNow") {
+      script_.cloudRequests.push_back(std::string(method) + " " + std::get<std::string>(arguments.at(0)));
+    }
     if (method == "trackEvent") {
       script_.tracked.emplace_back(std::get<std::string>(arguments.at(0)), std::get<std::string>(arguments.at(1)));
     }
@@ -100,6 +104,7 @@ constexpr std::string_view kGoodConfig = R"({"cloudSaveMaxBytes": 1024, "telemet
 class DirectSdkBootstrapFlowTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    engine::DataFolder::SetCommandLineFolder(dataFolder.Path());
     auto interop = std::make_shared<engine::interop::InProcessInterop>();
     interop->RegisterClass(std::string(OrvaneSDK::OrvaneSdkHost::BridgeClass), [this](const Arguments&) {
       ++script.created;
@@ -126,6 +131,7 @@ class DirectSdkBootstrapFlowTest : public ::testing::Test {
     DirectFlowSeams::Installed() = {};
     OrvaneSDK::OrvaneSdkHost::ResetForColdStart();
     GoogleSdkRuntime::ResetHostState();
+    engine::DataFolder::ClearCommandLineFolder();
   }
 
   DirectSdkBootstrapFlow& Boot(std::function<void()> done = [] {}) {
@@ -139,6 +145,7 @@ class DirectSdkBootstrapFlowTest : public ::testing::Test {
     OrvaneSDK::OrvaneSdkHost::Emit(std::string(event), std::string(payload));
   }
 
+  testing_support::TemporaryFolder dataFolder;
   HostScript script;
   FixtureRequest::Mode mode = FixtureRequest::Mode::Text;
   std::string config = std::string(kGoodConfig);
@@ -428,7 +435,25 @@ TEST_F(DirectSdkBootstrapFlowTest, GameStartEntersOnceWhenTheHostIsReady) {
   EXPECT_EQ(entered, 1);
 }
 
+TEST_F(DirectSdkBootstrapFlowTest, SaveRequestsReachTheHostOnlyOnceTheAccountsCloudIsMerged) {
+  DirectSdkBootstrapFlow::InstallAsRuntimeChannel();
+  DirectSdkBootstrapFlow& flow = Boot();
+  ASSERT_NE(flow.cloud(), nullptr);
+  GoogleSdkRuntime::SaveCloudSaveNow("level_completed");
+  Post("BootstrapReady", "{}");
+  Post("CloudSyncStateChanged", R"({"state":"LOADING"})");
+  EXPECT_TRUE(script.cloudRequests.empty()) << "nothing goes out before the merge";
+  Post("CloudSyncStateChanged", R"({"state":"MERGING"})");
+  Post("CloudSyncStateChanged", R"({"state":"IDLE"})");
+  GoogleSdkRuntime::SaveCloudSaveNow("level_completed");
+  ASSERT_FALSE(script.cloudRequests.empty());
+  bool levelComplete = false;
+  for (const std::string& request : script.cloudRequests) {
+    levelComplete = levelComplete || request.find("level_complete") != std::string::npos;
+  }
+  EXPECT_TRUE(levelComplete) << "the game's reason is queued under its queue name";
+  GoogleSdkRuntime::InstallChannel({});
+}
+
 }  // namespace
 }  // namespace game
-
-#endif
