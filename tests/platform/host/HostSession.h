@@ -156,7 +156,8 @@ class HostSession {
   bool Pump(const std::function<bool()>& condition, std::chrono::milliseconds limit = kWait) {
     return HostStandInScript::WaitUntil(
         [&] {
-          mainThread_.Drain();
+          // A paused main loop reaches queued work only after the callers have given up.
+          if (!notServing_) mainThread_.Drain();
           return condition();
         },
         limit);
@@ -220,10 +221,6 @@ class HostSession {
 
   Value Provide(const std::string& method, const Arguments& arguments) {
     if (closing_) throw std::runtime_error("session closing");
-    if (notServing_) {
-      // A paused main loop: the work is only reached after the caller has given up.
-      std::this_thread::sleep_for(snapshotLimit_ + 50ms);
-    }
     save_.calls.push_back(method);
     const std::string owner = host_->GetUserId().value_or("");
     auto read = [&] { return engine::ReadObject(std::get<std::string>(arguments.at(0))); };
