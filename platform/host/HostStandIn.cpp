@@ -93,6 +93,13 @@ bool HostStandIn::Current(std::uint64_t attempt) const {
   return attempt == attempt_ && !stopping_;
 }
 
+void HostStandIn::UpdateAccounts(const std::function<void(HostAccountsRecord&)>& change) {
+  std::lock_guard lock(filesMutex_);
+  HostAccountsRecord accounts = files_.ReadAccounts();
+  change(accounts);
+  files_.WriteAccounts(accounts);
+}
+
 void HostStandIn::RequireInitialized(std::string_view method) const {
   std::lock_guard lock(mutex_);
   if (!initializeCalled_) throw JavaException(kIllegalState, std::string(method) + " before initialize");
@@ -224,6 +231,7 @@ void HostStandIn::RunAttempt(std::uint64_t attempt) {
   Post("BootstrapProgress", Progress("signing_in"));
   HostAccountsRecord accounts;
   try {
+    std::lock_guard lock(filesMutex_);
     accounts = files_.ReadAccounts();
   } catch (const std::exception& error) {
     Log(std::string("accounts unreadable: ") + error.what());
@@ -248,11 +256,7 @@ void HostStandIn::RunAttempt(std::uint64_t attempt) {
 void HostStandIn::SignIn(const std::string& userId, std::uint64_t attempt) {
   if (!Current(attempt)) return;
   try {
-    HostAccountsRecord accounts = files_.ReadAccounts();
-    if (accounts.lastSignedIn != userId) {
-      accounts.lastSignedIn = userId;
-      files_.WriteAccounts(accounts);
-    }
+    UpdateAccounts([&](HostAccountsRecord& accounts) { accounts.lastSignedIn = userId; });
   } catch (const std::exception& error) {
     Log(std::string("sign-in could not be remembered: ") + error.what());
     return EnterBlocked(BlockCause::Files, "HOST_DATA_DAMAGED", attempt);
@@ -277,7 +281,11 @@ void HostStandIn::ContinueAfterTerms(std::uint64_t attempt) {
   }
   std::string accepted;
   try {
-    HostAccountsRecord accounts = files_.ReadAccounts();
+    HostAccountsRecord accounts;
+    {
+      std::lock_guard lock(filesMutex_);
+      accounts = files_.ReadAccounts();
+    }
     auto found = accounts.termsAccepted.find(user);
     if (found != accounts.termsAccepted.end()) accepted = found->second;
   } catch (const std::exception& error) {
@@ -428,9 +436,7 @@ void HostStandIn::AcceptLegalDocuments() {
       version = config_->termsVersion;
     }
     try {
-      HostAccountsRecord accounts = files_.ReadAccounts();
-      accounts.termsAccepted[user] = version;
-      files_.WriteAccounts(accounts);
+      UpdateAccounts([&](HostAccountsRecord& accounts) { accounts.termsAccepted[user] = version; });
     } catch (const std::exception& error) {
       Log(std::string("terms acceptance could not be remembered: ") + error.what());
       return EnterBlocked(BlockCause::Files, "HOST_DATA_DAMAGED", attempt);
@@ -481,16 +487,14 @@ bool HostStandIn::SignOut() {
     dirty_ = false;
     saveWaiting_ = false;
   }
-  worker_.Post([this] {
-    try {
-      HostAccountsRecord accounts = files_.ReadAccounts();
-      accounts.lastSignedIn.reset();
-      files_.WriteAccounts(accounts);
-    } catch (const std::exception& error) {
-      Log(std::string("sign-out could not be remembered: ") + error.what());
-    }
-    Post("LoginStateChanged", {{"signedIn", false}, {"userId", ""}});
-  });
+  // Written before answering: a game that restarts right after sign-out must not find
+  // the account signed in again.
+  try {
+    UpdateAccounts([](HostAccountsRecord& accounts) { accounts.lastSignedIn.reset(); });
+  } catch (const std::exception& error) {
+    Log(std::string("sign-out could not be remembered: ") + error.what());
+  }
+  worker_.Post([this] { Post("LoginStateChanged", {{"signedIn", false}, {"userId", ""}}); });
   return true;
 }
 
@@ -931,9 +935,7 @@ void HostStandIn::SwitchSignedInUser(const std::string& userId) {
       cachedRemote_.reset();
     }
     try {
-      HostAccountsRecord accounts = files_.ReadAccounts();
-      accounts.lastSignedIn = userId;
-      files_.WriteAccounts(accounts);
+      UpdateAccounts([&](HostAccountsRecord& accounts) { accounts.lastSignedIn = userId; });
     } catch (const std::exception& error) {
       Log(std::string("account switch could not be remembered: ") + error.what());
     }

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -148,10 +149,15 @@ class HostStandIn {
   void PostCloudState(const std::string& state);
   void DeliverToListener(const std::string& event, const std::string& payloadJson);
   void RequireInitialized(std::string_view method) const;
+  // Read, change and write the accounts file as one step; throws what the files throw.
+  void UpdateAccounts(const std::function<void(HostAccountsRecord&)>& change);
 
   HostStandInOptions options_;
   HostStandInFiles files_;
 
+  // Guards read-change-write of the stand-in's files (the worker and SignOut both write
+  // the accounts file). Never held together with mutex_ or while the proxy runs.
+  std::mutex filesMutex_;
   mutable std::mutex mutex_;
   std::condition_variable stallWake_;
   std::optional<HostStandInConfig> config_;

@@ -45,7 +45,7 @@ class HostFileError : public std::runtime_error {
 // "cloud/<user id>.json" (the snapshot text as the game built it), "purchases.json",
 // "redeem.json" and "telemetry.jsonl" (one JSON object per line, appended). Every file but
 // the telemetry log is replaced atomically. Reads throw HostFileError or StorageError;
-// a missing file reads as empty. Not thread-safe: the stand-in's worker is its one user.
+// a missing file reads as empty. Not thread-safe: callers serialise their use.
 class HostStandInFiles {
  public:
   explicit HostStandInFiles(std::filesystem::path dataFolder);
