@@ -126,6 +126,17 @@ Value HostStandIn::CallSnapshot(std::string_view method, const Arguments& argume
   }
   auto interop = options_.interop.lock();
   if (!proxy || !interop) throw SnapshotCallFailed(std::string(method) + ": no snapshot provider");
+  struct Running {
+    HostStandIn& host;
+    explicit Running(HostStandIn& h) : host(h) {
+      std::lock_guard lock(host.mutex_);
+      ++host.snapshotCallsRunning_;
+    }
+    ~Running() {
+      std::lock_guard lock(host.mutex_);
+      --host.snapshotCallsRunning_;
+    }
+  } running(*this);
   try {
     if (method == "buildSnapshot" || method == "migrateSnapshot") {
       std::optional<std::string> text = interop->CallString(proxy, method, arguments);
@@ -515,6 +526,15 @@ HostBootstrapPhase HostStandIn::Phase() const {
 }
 
 bool HostStandIn::Quiet() const { return worker_.Idle() && outbox_.Undelivered() == outbox_.Held(); }
+
+bool HostStandIn::SettledForMainThread() const {
+  bool inSnapshotCall = false;
+  {
+    std::lock_guard lock(mutex_);
+    inSnapshotCall = snapshotCallsRunning_ > 0;
+  }
+  return (inSnapshotCall || worker_.Idle()) && outbox_.Undelivered() == outbox_.Held();
+}
 
 // ---------------------------------------------------------------- lifecycle
 

@@ -106,6 +106,9 @@ class HostStandIn {
   [[nodiscard]] const HostStandInFiles& Files() const noexcept { return files_; }
   // No task waiting or running and no event deliverable (held events do not count).
   [[nodiscard]] bool Quiet() const;
+  // As Quiet, except that a task waiting for the game's main thread to answer a snapshot
+  // call counts as settled: the main thread, which asks, is the one that must answer it.
+  [[nodiscard]] bool SettledForMainThread() const;
 
   // ---- Faults (see HostStandInScript).
   [[nodiscard]] HostEventOutbox& Outbox() noexcept { return outbox_; }
@@ -185,6 +188,7 @@ class HostStandIn {
   std::vector<std::string> telemetryBuffer_;
   std::map<std::string, std::pair<std::string, int>, std::less<>> scriptedFailures_;
   std::map<std::string, int, std::less<>> stalledSnapshotCalls_;
+  int snapshotCallsRunning_ = 0;
 
   // Declared last: destroyed first, so no task or delivery outlives the state above.
   HostEventOutbox outbox_;

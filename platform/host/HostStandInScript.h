@@ -54,6 +54,7 @@ class HostStandInScript {
   [[nodiscard]] static bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit);
 
   [[nodiscard]] HostStandIn& Host() const noexcept { return *host_; }
+  [[nodiscard]] const std::shared_ptr<HostStandIn>& SharedHost() const noexcept { return host_; }
 
  private:
   std::shared_ptr<HostStandIn> host_;
