@@ -1,5 +1,7 @@
 #include "platform/host/OrvaneSdkHostBridgeStandIn.h"
 
+#include "platform/host/HostStandInScreens.h"
+
 #include <functional>
 #include <map>
 #include <string>
@@ -108,7 +110,9 @@ Value OrvaneSdkHostBridgeStandIn::Invoke(std::string_view method, const Argument
   auto found = Methods().find(method);
   if (found == Methods().end() || found->second.argumentCount != arguments.size()) NoSuchMethod(ClassName, method);
   host_->ThrowIfScriptedFailure(method);
-  return found->second.call(*host_, arguments, method);
+  Value result = found->second.call(*host_, arguments, method);
+  if (method == "installBuiltinUi") HostStandInScreens::InstallFor(host_);
+  return result;
 }
 
 std::shared_ptr<HostStandIn> RegisterHostStandIn(const std::shared_ptr<engine::interop::InProcessInterop>& interop,
