@@ -80,7 +80,7 @@ void HostStandIn::DeliverToListener(const std::string& event, const std::string&
     std::lock_guard lock(mutex_);
     listener = listener_;
   }
-  auto interop = options_.interop.lock();
+  const auto& interop = options_.interop;
   if (!listener || !interop) {
     Log("no listener attached; dropped " + event);
     return;
@@ -124,7 +124,7 @@ Value HostStandIn::CallSnapshot(std::string_view method, const Arguments& argume
       throw SnapshotCallFailed(std::string(method) + " timed out after " + std::to_string(limitMs) + " ms");
     }
   }
-  auto interop = options_.interop.lock();
+  const auto& interop = options_.interop;
   if (!proxy || !interop) throw SnapshotCallFailed(std::string(method) + ": no snapshot provider");
   struct Running {
     HostStandIn& host;

@@ -25,9 +25,10 @@ namespace platform::host {
 struct HostStandInOptions {
   // The stand-in keeps its files in "orsdk_host" under this folder.
   std::filesystem::path dataFolder;
-  // Through which the listener and the snapshot proxy are called; not owned, since the
-  // interop's class registry is what keeps the stand-in alive.
-  std::weak_ptr<engine::interop::JavaInterop> interop;
+  // Through which the listener and the snapshot proxy are called. Held strongly: the
+  // interop's registry holds the stand-in only weakly, so that the stand-in is always
+  // destroyed by its owner's thread and never by one of its own.
+  std::shared_ptr<engine::interop::JavaInterop> interop;
 };
 
 // Where start-up stands. Blocked lasts until the cause is gone (the script unblocks, the

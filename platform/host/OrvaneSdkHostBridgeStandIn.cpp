@@ -118,14 +118,15 @@ Value OrvaneSdkHostBridgeStandIn::Invoke(std::string_view method, const Argument
 std::shared_ptr<HostStandIn> RegisterHostStandIn(const std::shared_ptr<engine::interop::InProcessInterop>& interop,
                                                  const std::filesystem::path& dataFolder) {
   auto host = std::make_shared<HostStandIn>(HostStandInOptions{dataFolder, interop});
-  // The registry keeps the stand-in alive: the game may make a bridge object at any time,
-  // and every one of them speaks to this same host.
+  std::weak_ptr<HostStandIn> registered = host;
   interop->RegisterClass(std::string(OrvaneSdkHostBridgeStandIn::ClassName),
-                         [host](const Arguments& arguments) -> std::shared_ptr<engine::interop::InProcessObject> {
+                         [registered](const Arguments& arguments) -> std::shared_ptr<engine::interop::InProcessObject> {
                            if (!arguments.empty()) {
                              throw engine::interop::InteropError("OrvaneSdkHostBridge has no constructor with arguments");
                            }
-                           return std::make_shared<OrvaneSdkHostBridgeStandIn>(host);
+                           auto live = registered.lock();
+                           if (!live) throw engine::interop::InteropError("the host stand-in has been shut down");
+                           return std::make_shared<OrvaneSdkHostBridgeStandIn>(std::move(live));
                          });
   return host;
 }

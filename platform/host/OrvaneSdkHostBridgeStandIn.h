@@ -25,8 +25,9 @@ class OrvaneSdkHostBridgeStandIn final : public engine::interop::InProcessObject
 };
 
 // Registers the bridge class on `interop`, backed by a new stand-in keeping its files under
-// `dataFolder`, and returns that stand-in (for a test script). A later registration
-// replaces the class with a new stand-in.
+// `dataFolder`, and returns that stand-in. The caller owns it: the class makes bridge
+// objects only while it lives, and dropping the last reference stops its threads (on the
+// dropping thread). A later registration replaces the class with a new stand-in.
 std::shared_ptr<HostStandIn> RegisterHostStandIn(const std::shared_ptr<engine::interop::InProcessInterop>& interop,
                                                  const std::filesystem::path& dataFolder);
 

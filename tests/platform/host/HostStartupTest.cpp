@@ -55,7 +55,8 @@ TEST_F(HostStartupTest, SignInAndTermsAreRememberedPerAccountUntilTheTermsChange
   newTerms["host"]["termsVersion"] = "terms-2";
   HostSession changed(folder_, newTerms);
   changed.Start();
-  ASSERT_TRUE(changed.Pump([&] { return changed.Host().Phase() == HostBootstrapPhase::AcceptingTerms; }));
+  ASSERT_TRUE(changed.PumpUntilEvent("TermsRequired"));
+  EXPECT_EQ(changed.Host().Phase(), HostBootstrapPhase::AcceptingTerms);
   EXPECT_EQ(changed.Events().Payloads("TermsRequired")[0], (Json{{"userId", "alice"}, {"termsVersion", "terms-2"}}));
   EXPECT_EQ(changed.Events().Count("BootstrapReady"), 0);
 }
