@@ -13,6 +13,7 @@
 #include "app/GameShell.h"
 #include "app/PlayActions.h"
 #include "app/PlayCommand.h"
+#include "app/ScenarioCommand.h"
 #include "app/PlaySession.h"
 #include "app/Scenes.h"
 #include "engine/audio/AudioDevice.h"
@@ -310,6 +311,8 @@ int RunApp(const std::vector<std::string>& args, std::ostream& out, std::ostream
       return RunPlayCommand(command, out);
     case CommandLine::Command::Autoplay:
       return RunAutoplayCommand(command, out, err);
+    case CommandLine::Command::Scenario:
+      return RunScenarioCommand(command, out, err);
     case CommandLine::Command::Run:
       return RunWindow(command, err);
   }

@@ -32,6 +32,10 @@ class Parser {
         (*flag)();
         continue;
       }
+      if (result_.command == CommandLine::Command::Scenario && !arg.starts_with("-") && !result_.scenarioFile) {
+        result_.scenarioFile = arg;
+        continue;
+      }
       auto option = ValueOption(arg);
       if (!option) return CommandLineError{"unknown option '" + arg + "'"};
       if (index + 1 >= args_.size()) return CommandLineError{"option '" + arg + "' needs a value"};
@@ -50,6 +54,7 @@ class Parser {
         {"play", CommandLine::Command::Play},
         {"screenshot", CommandLine::Command::Screenshot},
         {"autoplay", CommandLine::Command::Autoplay},
+        {"scenario", CommandLine::Command::Scenario},
         {"help", CommandLine::Command::Help},
         {"version", CommandLine::Command::Version},
     };
@@ -174,6 +179,7 @@ std::string UsageText() {
          "                    [the options of play]\n"
          "       vantaro autoplay (--level N | --level all | --level-file PATH) [--runs R] [--seed S]\n"
          "                    [--strategy good|naive] [--jobs J] [--set NAME=VALUE]... [--json] [--no-progress]\n"
+         "       vantaro scenario FILE [--data-dir DIR] [--json]\n"
          "       vantaro help | version\n";
 }
 

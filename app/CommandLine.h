@@ -11,7 +11,7 @@ namespace app {
 // What the player or a tool asked for on the command line. Parsing only checks shape
 // (known options, well-formed numbers); whether a level exists is decided later.
 struct CommandLine {
-  enum class Command { Run, Play, Screenshot, Autoplay, Help, Version };
+  enum class Command { Run, Play, Screenshot, Autoplay, Scenario, Help, Version };
 
   Command command = Command::Run;
 
@@ -47,6 +47,9 @@ struct CommandLine {
   std::optional<std::string> strategy;  // checked by the autoplay command
   std::optional<int> jobs;              // processes; all cores when not given
   bool progress = true;                 // --no-progress: no bar even on a terminal
+
+  // Scenario only (with --data-dir and --json): the scenario file, the one plain argument.
+  std::optional<std::string> scenarioFile;
 };
 
 struct CommandLineError {

@@ -1,5 +1,7 @@
 #include "engine/storage/AtomicFile.h"
 
+#include "engine/core/CrashPoints.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -116,12 +118,15 @@ AtomicFile::Replaced AtomicFile::Replace(const std::filesystem::path& target, st
   if (::fsync(file.Get()) != 0) throw StorageError("cannot flush temporary file", pending, errno);
   if (::close(file.Release()) != 0) throw StorageError("cannot close temporary file", pending, errno);
 
+  // A kill here leaves the old file whole and a pending leftover beside it.
+  CrashPoint("before-replace:" + target.filename().string());
   // rename(2) replaces an existing target atomically and simply moves the file when
   // there is none, so both cases of the contract are one call.
   if (::rename(pending.c_str(), target.c_str()) != 0) {
     throw StorageError("cannot replace file", target, errno);
   }
   guard.Disarm();
+  CrashPoint("after-replace:" + target.filename().string());
   return SyncFolder(folder, target);
 }
 
