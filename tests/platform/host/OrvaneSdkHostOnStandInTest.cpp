@@ -105,8 +105,18 @@ TEST_F(OrvaneSdkHostOnStandInTest, TheBridgeStartsSavesAndBuysThroughTheStandIn)
   provider_->level = 6;
   OrvaneSDK::OrvaneSdkHost::MarkCloudDirty("level_complete");
   OrvaneSDK::OrvaneSdkHost::SaveCloudNow("level_complete");
+  // The save is done when the host reports the cloud idle again after saving.
+  ASSERT_TRUE(FramesUntil([&] {
+    bool saving = false;
+    for (const auto& [event, payload] : events_) {
+      if (event != "CloudSyncStateChanged") continue;
+      if (payload["state"] == "SAVING") saving = true;
+      if (saving && payload["state"] == "IDLE") return true;
+    }
+    return false;
+  }));
   const auto cloud = folder_ / "orsdk_host" / "cloud" / "alice.json";
-  ASSERT_TRUE(FramesUntil([&] { return engine::AtomicFile::ReadAll(cloud).has_value(); }));
+  ASSERT_TRUE(engine::AtomicFile::ReadAll(cloud).has_value());
   EXPECT_EQ(engine::ReadObject(*engine::AtomicFile::ReadAll(cloud)), (Json{{"owner", "alice"}, {"level", 6}}));
   EXPECT_TRUE(provider_->builtOnMain);
   EXPECT_EQ(OrvaneSDK::OrvaneSdkHost::GetCachedRemoteSnapshot(), R"({"owner":"alice","level":6})");
