@@ -232,6 +232,7 @@ int RunWindow(const CommandLine& command, std::ostream& err) {
     pacer.EndFrame();
   }
   if (shell != nullptr) shell->Quit();
+  UninstallDesktopJavaRuntime();
   engine::Preferences::CloseShared();
   engine::AudioSystem::Shutdown();
   return 0;

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <stdexcept>
 
 
@@ -82,23 +83,26 @@ bool HostScenarioActions::WaitUntilIdle(double wallSeconds) const {
 }
 
 Json HostScenarioActions::CloudSaves() const {
+  std::set<std::string> accounts;
+  for (const HostAccount& account : host_->Accounts()) accounts.insert(account.userId);
+  for (const std::string& userId : host_->Files().CloudAccounts()) accounts.insert(userId);
   Json saves = Json::object();
-  for (const HostAccount& account : host_->Accounts()) {
+  for (const std::string& userId : accounts) {
     std::optional<std::string> stored;
     try {
-      stored = host_->Files().ReadCloud(account.userId);
+      stored = host_->Files().ReadCloud(userId);
     } catch (const std::exception& error) {
-      saves[account.userId] = std::string("unreadable: ") + error.what();
+      saves[userId] = std::string("unreadable: ") + error.what();
       continue;
     }
     if (!stored) {
-      saves[account.userId] = nullptr;
+      saves[userId] = nullptr;
       continue;
     }
     try {
-      saves[account.userId] = Json::parse(*stored);
+      saves[userId] = Json::parse(*stored);
     } catch (const Json::exception&) {
-      saves[account.userId] = *stored;
+      saves[userId] = *stored;
     }
   }
   return saves;

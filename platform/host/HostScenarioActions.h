@@ -22,7 +22,8 @@ class HostScenarioActions {
   // Waits, at most `wallSeconds` of real time, until the stand-in has nothing under way
   // but snapshot calls that wait for the caller's own thread.
   [[nodiscard]] bool WaitUntilIdle(double wallSeconds) const;
-  // {"user id": stored snapshot or null} for every account of the configuration.
+  // {"user id": stored snapshot or null} for every account of the configuration and every
+  // account with a stored save (a text that is not JSON is given as a string).
   [[nodiscard]] nlohmann::json CloudSaves() const;
 
  private:

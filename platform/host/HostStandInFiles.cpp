@@ -1,5 +1,6 @@
 #include "platform/host/HostStandInFiles.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -77,6 +78,17 @@ void HostStandInFiles::WriteAccounts(const HostAccountsRecord& record) const {
 
 std::optional<std::string> HostStandInFiles::ReadCloud(const std::string& userId) const {
   return engine::AtomicFile::ReadAll(CloudPath(userId));
+}
+
+std::vector<std::string> HostStandInFiles::CloudAccounts() const {
+  std::vector<std::string> accounts;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(root_ / "cloud", error)) {
+    const std::filesystem::path name = entry.path().filename();
+    if (entry.is_regular_file() && name.extension() == ".json") accounts.push_back(name.stem().string());
+  }
+  std::sort(accounts.begin(), accounts.end());
+  return accounts;
 }
 
 void HostStandInFiles::WriteCloud(const std::string& userId, const std::string& snapshotJson) const {

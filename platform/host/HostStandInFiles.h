@@ -58,6 +58,8 @@ class HostStandInFiles {
   void WriteAccounts(const HostAccountsRecord& record) const;
 
   [[nodiscard]] std::optional<std::string> ReadCloud(const std::string& userId) const;
+  // User ids with a stored cloud save, sorted.
+  [[nodiscard]] std::vector<std::string> CloudAccounts() const;
   void WriteCloud(const std::string& userId, const std::string& snapshotJson) const;
 
   [[nodiscard]] HostPurchasesRecord ReadPurchases() const;
