@@ -6,8 +6,8 @@ namespace game {
 namespace {
 
 const std::string* PolicySetId(const LoginLegalBundleResponseData* bundle) {
-  if (bundle == nullptr || !bundle->policy_set_id || bundle->policy_set_id->empty()) return nullptr;
-  return &*bundle->policy_set_id;
+  if (bundle == nullptr || bundle->policy_set_id.empty()) return nullptr;
+  return &bundle->policy_set_id;
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/storage/Preferences.h"
-#include "game/login/LoginLegalBundle.h"
+#include "game/server/LoginLegalBundle.h"
 
 namespace game {
 

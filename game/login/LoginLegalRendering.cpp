@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "game/login/LoginGatewayColors.h"
+#include "game/login/LoginLegalDocuments.h"
 #include "game/login/LoginLegalText.h"
 
 namespace game {

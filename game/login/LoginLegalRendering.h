@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "game/login/LoginLegalBundle.h"
+#include "game/server/LoginLegalBundle.h"
 
 namespace game {
 

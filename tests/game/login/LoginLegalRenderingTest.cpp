@@ -6,7 +6,7 @@
 #include "engine/json/StrictJson.h"
 #include "game/login/LoginAgreementRule.h"
 #include "game/login/LoginGatewayColors.h"
-#include "game/login/LoginLegalBundle.h"
+#include "game/server/LoginLegalBundle.h"
 #include "game/login/LoginLegalRendering.h"
 #include "game/login/LoginLegalText.h"
 
@@ -15,7 +15,11 @@ namespace {
 
 using Piece = LegalTextPiece;
 
-LoginLegalDocumentData Document(const char* json) { return ReadLoginLegalDocument(engine::ReadObject(json)); }
+LoginLegalDocumentData Document(const char* json) {
+  LoginLegalBundleResponseData bundle;
+  ReadData(engine::ReadObject((std::string(R"({"documents": [)") + json + "]}").c_str()), bundle);
+  return bundle.documents.at(0);
+}
 
 std::vector<std::string> Texts(const std::vector<Piece>& pieces) {
   std::vector<std::string> texts;
