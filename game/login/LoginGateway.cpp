@@ -50,10 +50,6 @@ T* FindPart(engine::GameObject& root, const char* path) {
   return object != nullptr ? object->GetComponent<T>() : nullptr;
 }
 
-void SetActive(engine::Component* part, bool active) {
-  if (part != nullptr) part->gameObject()->SetActive(active);
-}
-
 void SetText(const engine::Ref<engine::Text>& label, std::string text) {
   if (label) label->text = std::move(text);
 }
