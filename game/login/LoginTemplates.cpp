@@ -227,6 +227,7 @@ void BuildLoadingView(GameObject& root) {
 
   RectTransform* errorRect = Stretched("ErrorPanel", &root);
   GameObject* error = errorRect->gameObject();
+  view->errorPanel = error;
   auto* dim = error->AddComponent<engine::Image>();
   dim->color = kErrorDim;
   Box("Panel", error, ui::UiSprite("panel"), {600.0f, 620.0f}, {0.0f, 0.0f}, Color::White());
