@@ -34,6 +34,8 @@ engine::Ref<engine::GameObject> LoginGateway::viewObject;
 namespace {
 
 constexpr const char* kFallbackFont = "Arial.ttf";
+// A hairline across the middle of the divider's box; the box keeps the space around it.
+constexpr const char* kDividerSprite = "sprites/login/divider.svg";
 constexpr float kScrollSensitivity = 18.0f;
 constexpr float kDocumentLineSpacing = 1.24f;
 constexpr float kLinkMinHeight = 28.0f;
@@ -416,6 +418,7 @@ void LoginGateway::RenderContent(const LoginLegalDocumentData& document) {
     if (piece.kind == LegalTextPiece::Kind::Divider) {
       engine::RectTransform* rect = ContentElement("Divider", *popupContent, piece.bottomSpacing);
       auto* image = rect->gameObject()->AddComponent<engine::Image>();
+      image->sprite = kDividerSprite;
       image->color = piece.color;
       image->raycastTarget = false;
       rect->gameObject()->AddComponent<engine::LayoutElement>()->minHeight = piece.bottomSpacing;

@@ -144,7 +144,7 @@ void BuildDocumentPopup(GameObject& root) {
   engine::Text* hint = UiLabel("TapHint", overlayObject, {600.0f, 50.0f}, {0.0f, 56.0f}, 24, Color::White());
   hint->rectTransform()->anchorMin = hint->rectTransform()->anchorMax = {0.5f, 0.0f};
 
-  engine::Image* card = Box("PopupCard", overlayObject, LoginSprite("card"), {660.0f, 1020.0f}, {0.0f, 40.0f},
+  engine::Image* card = Box("PopupCard", overlayObject, LoginSprite("sheet"), {660.0f, 1020.0f}, {0.0f, 40.0f},
                             Colors::SurfaceColor);
   card->raycastTarget = true;
   GameObject* cardObject = card->gameObject();

@@ -58,7 +58,7 @@ constexpr const char* kDocuments = R"({"policy_set_id": "p1", "documents": [
      {"type": "heading", "level": 3, "text": "2. Purchases"},
      {"type": "list", "ordered": true, "items": [{"text": "Prices are shown before you pay."},
                                                  {"text": "Refunds follow the store's rules."}]},
-     {"type": "paragraph", "text": "Symbols stay as written: 1 < 2 and 3 > 2."}
+     {"type": "paragraph", "text": "Questions? Write to the support team from the settings screen."}
    ]},
   {"document_type": "privacy_policy", "title": "Privacy Policy", "raw_text": "We keep what the game needs."}]})";
 
