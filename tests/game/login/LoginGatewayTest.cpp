@@ -252,6 +252,25 @@ TEST_F(LoginGatewayTest, ADocumentOpensInThePopupWithItsTitleMetaAndRenderedCont
   EXPECT_FALSE(gateway.IsPopupOpen());
 }
 
+TEST_F(LoginGatewayTest, ALongDocumentScrollsAndOpensAgainAtItsTop) {
+  std::string paragraphs;
+  for (int i = 0; i < 40; ++i) paragraphs += "Paragraph " + std::to_string(i) + " of a long policy.\\n\\n";
+  const std::string json = R"({"terms_of_service": {"raw_text": ")" + paragraphs + R"("}})";
+  LoginGateway& gateway = ShowWith(json.c_str());
+  gateway.termsLink->Press();
+  engine_.StepFrame();
+  ASSERT_EQ(gateway.popupContent->transform()->childCount(), 40);
+  EXPECT_GT(gateway.popupContent->rect().height,
+            engine::RectTransform::Of(gateway.popupScrollView->gameObject())->rect().height);
+  gateway.popupScrollView->SetVerticalNormalizedPosition(0.0f);
+  engine_.StepFrame();
+  EXPECT_LT(gateway.popupScrollView->verticalNormalizedPosition(), 0.01f);
+  gateway.legalPopupOverlay->Press();
+  gateway.termsLink->Press();
+  engine_.StepFrame();
+  EXPECT_GT(gateway.popupScrollView->verticalNormalizedPosition(), 0.99f);
+}
+
 TEST_F(LoginGatewayTest, TheShakeSwingsTheRowAndReturnsItToItsPlace) {
   LoginGateway& gateway = ShowWith(kTwoDocuments);
   const engine::Vec2 rest = gateway.agreementRow->anchoredPosition;
