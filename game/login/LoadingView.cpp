@@ -189,7 +189,9 @@ void LoadingView::RedrawProgress() {
   SetLabel(percentText, LoadingPercentText(_displayedProgress));
 }
 
-void LoadingView::RedrawStatus() { SetLabel(statusText, _status + std::string(static_cast<std::size_t>(_dotCount), '.')); }
+void LoadingView::RedrawStatus() {
+  SetLabel(statusText, _status + std::string(static_cast<std::size_t>(_dotCount), '.'));
+}
 
 void LoadingView::RedrawTip() { SetLabel(tipText, login_ui::Text(kTipKeys[static_cast<std::size_t>(_tipIndex)])); }
 

@@ -174,7 +174,8 @@ void LoginGateway::StyleLink(const engine::Ref<engine::Button>& link) {
     image->raycastTarget = true;
   }
   engine::Transform* found = object->transform()->Find("Underline");
-  engine::GameObject* underline = found != nullptr ? found->gameObject() : engine::GameObject::Create("Underline", object);
+  engine::GameObject* underline =
+      found != nullptr ? found->gameObject() : engine::GameObject::Create("Underline", object);
   underline->transform()->SetAsFirstSibling();
   auto* rect = engine::RectTransform::Of(underline);
   rect->anchorMin = {0.0f, 0.0f};
@@ -278,7 +279,9 @@ void LoginGateway::RefreshAgreementRow() {
     agreementCheckmark->text = agreementAccepted ? kCheckmark : "";
     agreementCheckmark->color = agreementAccepted ? AgreementCheckmarkColor : AgreementCheckmarkIdleColor;
   }
-  if (agreementToggleImage) agreementToggleImage->color = agreementAccepted ? AgreementCheckedColor : AgreementUncheckedColor;
+  if (agreementToggleImage) {
+    agreementToggleImage->color = agreementAccepted ? AgreementCheckedColor : AgreementUncheckedColor;
+  }
   if (agreementToggle) agreementToggle->SetInteractable(hasDocument && !isBusy);
   RefreshLink(termsLink, termsLinkText, FindTermsDocument(bundle), "googleLoginTermsTitle");
   RefreshLink(privacyLink, privacyLinkText, FindPrivacyDocument(bundle), "googleLoginPrivacyTitle");

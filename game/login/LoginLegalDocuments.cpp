@@ -14,9 +14,10 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
          });
 }
 
+using OlderMember = std::optional<LoginLegalDocumentData> LoginLegalBundleResponseData::*;
+
 const LoginLegalDocumentData* FindDocument(const LoginLegalBundleResponseData* bundle, std::string_view type,
-                                           std::size_t fallbackPosition,
-                                           std::optional<LoginLegalDocumentData> LoginLegalBundleResponseData::*olderMember) {
+                                           std::size_t fallbackPosition, OlderMember olderMember) {
   if (bundle == nullptr) return nullptr;
   for (const LoginLegalDocumentData& document : bundle->documents) {
     if (EqualsIgnoringCase(document.document_type, type)) return &document;

@@ -31,7 +31,8 @@ Piece Paragraph(std::string text) {
 
 std::string LowerTrimmed(const std::optional<std::string>& value) {
   std::string out = TrimLegalText(TextOf(value));
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return out;
 }
 
@@ -126,7 +127,8 @@ std::vector<Piece> RenderLegalRawText(const std::string& rawText) {
   std::size_t start = 0;
   while (start <= text.size()) {
     const std::size_t end = text.find("\n\n", start);
-    const std::string_view part = std::string_view(text).substr(start, end == std::string::npos ? std::string::npos : end - start);
+    const std::size_t length = end == std::string::npos ? std::string::npos : end - start;
+    const std::string_view part = std::string_view(text).substr(start, length);
     if (!IsBlank(part)) pieces.push_back(Paragraph(EscapeRichText(TrimLegalText(part))));
     if (end == std::string::npos) break;
     start = end + 2;

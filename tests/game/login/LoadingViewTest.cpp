@@ -23,7 +23,8 @@ TEST(LoadingProgressTest, ThePercentRoundsHalvesToEven) {
   const struct {
     float progress;
     const char* text;
-  } cases[] = {{0.0f, "0%"}, {0.125f, "12%"}, {0.375f, "38%"}, {0.005f, "0%"}, {0.5f, "50%"}, {0.994f, "99%"}, {1.0f, "100%"}};
+  } cases[] = {{0.0f, "0%"},  {0.125f, "12%"}, {0.375f, "38%"}, {0.005f, "0%"},
+               {0.5f, "50%"}, {0.994f, "99%"}, {1.0f, "100%"}};
   for (const auto& c : cases) EXPECT_EQ(LoadingPercentText(c.progress), c.text) << c.progress;
 }
 

@@ -26,7 +26,8 @@ constexpr const char* kTwoDocuments = R"({
      "effective_at": "2026-01-01", "blocks": [{"type": "heading", "level": 1, "text": "Terms"},
                                               {"type": "paragraph", "runs": [{"text": "a<b", "bold": true}]},
                                               {"type": "divider"},
-                                              {"type": "list", "ordered": true, "items": [{"text": "x"}, {"text": "y"}]}]},
+                                              {"type": "list", "ordered": true,
+                                               "items": [{"text": "x"}, {"text": "y"}]}]},
     {"document_type": "privacy_policy", "title": "", "version": "3", "raw_text": "One<br>two</p>\n\n\n\nthree"}
   ]})";
 
@@ -117,7 +118,8 @@ TEST_F(LoginGatewayTest, SigningInWaitsForTheTickWhichIsStoredAtOnce) {
 
   gateway.signInButton->Press();
   EXPECT_EQ(signInRequests, 0);
-  EXPECT_EQ(FloatingTextManager::RecentMessages(), std::vector<std::string>{"Please agree to the terms before continuing"});
+  EXPECT_EQ(FloatingTextManager::RecentMessages(),
+            std::vector<std::string>{"Please agree to the terms before continuing"});
   EXPECT_TRUE(gateway.IsShaking());
 
   gateway.agreementToggle->Press();

@@ -27,9 +27,11 @@ LoginLegalBundleResponseData Normalized(const char* json) {
 
 // Expected checksums are the MD5 of the compact JSON written out by hand below, taken
 // with an independent tool.
-constexpr const char* kTermsHelloChecksum = "e9c40dc7094d9f0eb3048073ab0d4c02";  // {"document_type":"terms_of_service","raw_text":"Hello","blocks":null}
+// {"document_type":"terms_of_service","raw_text":"Hello","blocks":null}
+constexpr const char* kTermsHelloChecksum = "e9c40dc7094d9f0eb3048073ab0d4c02";
 // {"document_type":"privacy_policy","raw_text":null,"blocks":[{"type":"paragraph","level":0,
-// "ordered":false,"text":"Hi","runs":[{"text":"x","bold":true,"italic":false,"underline":false,"link":null}],"items":null}]}
+// "ordered":false,"text":"Hi","runs":[{"text":"x","bold":true,"italic":false,"underline":false,
+// "link":null}],"items":null}]}
 constexpr const char* kPrivacyBlocksChecksum = "052db06876815724429f682cd51b6ff5";
 
 TEST(LoginLegalBundleTest, TheOlderFormBecomesADocumentListWithDerivedIdentitiesChecksumsAndPolicySet) {

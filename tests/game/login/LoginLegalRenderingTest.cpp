@@ -64,12 +64,14 @@ TEST(LoginLegalRenderingTest, RunsAreDecodedEscapedAndWrappedInTheirStyles) {
   } cases[] = {
       {R"([{"text": "a<b", "bold": true}])", "<b>a&lt;b</b>"},
       {R"([{"text": "x", "bold": true, "italic": true}])", "<i><b>x</b></i>"},
-      {R"([{"text": "see "}, {"text": "terms", "link": "https://t", "underline": true}])", "see " + link + "terms</color>"},
+      {R"([{"text": "see "}, {"text": "terms", "link": "https://t", "underline": true}])",
+       "see " + link + "terms</color>"},
       {R"([{"text": "&lt;i&gt;&nbsp;ok", "italic": true}])", "<i>&lt;i&gt; ok</i>"},
       {R"([{"text": "no link", "link": ""}])", "no link"},
   };
   for (const auto& c : cases) {
-    const auto block = Document((std::string(R"({"blocks": [{"type": "paragraph", "runs": )") + c.runs + "}]}").c_str());
+    const std::string json = std::string(R"({"blocks": [{"type": "paragraph", "runs": )") + c.runs + "}]}";
+    const auto block = Document(json.c_str());
     EXPECT_EQ(RenderLegalRuns(*(*block.blocks)[0].runs), c.out) << c.runs;
   }
 }
@@ -106,7 +108,9 @@ TEST(LoginLegalRenderingTest, EachBlockTypeHasItsSizeStyleColourAndSpacing) {
       {Piece::Kind::Text, "1. lonely", 20, S::Normal, ink, 10},
   };
   ASSERT_EQ(pieces.size(), expected.size()) << testing::PrintToString(Texts(pieces));
-  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_TRUE(pieces[i] == expected[i]) << "piece " << i << ": " << pieces[i].text;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_TRUE(pieces[i] == expected[i]) << "piece " << i << ": " << pieces[i].text;
+  }
 }
 
 TEST(LoginLegalRenderingTest, RawTextIsUsedWhenNoBlockRendersAndBecomesParagraphs) {

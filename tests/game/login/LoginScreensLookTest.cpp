@@ -22,13 +22,13 @@ class LoginScreensLookTest : public testing_support::LoginScreenTest {
                               static_cast<std::uint8_t>(color.b * 255.0f + 0.5f));
   }
   // Pixels within `rect` (screen pixels) of about `color`.
-  static int CountNear(const engine::PixelImage& image, engine::PixelRect rect, engine::Rgba8 color, int tolerance = 24) {
+  static int CountNear(const engine::PixelImage& image, engine::PixelRect rect, engine::Rgba8 color,
+                       int tolerance = 24) {
     int count = 0;
     for (int y = static_cast<int>(rect.y); y < static_cast<int>(rect.y + rect.height); ++y) {
       for (int x = static_cast<int>(rect.x); x < static_cast<int>(rect.x + rect.width); ++x) {
-        if (x >= 0 && y >= 0 && x < image.width && y < image.height && testsupport::Near(image.At(x, y), color, tolerance)) {
-          ++count;
-        }
+        const bool inside = x >= 0 && y >= 0 && x < image.width && y < image.height;
+        if (inside && testsupport::Near(image.At(x, y), color, tolerance)) ++count;
       }
     }
     return count;
@@ -48,11 +48,13 @@ constexpr const char* kDocuments = R"({"policy_set_id": "p1", "documents": [
      {"type": "heading", "level": 1, "text": "Terms of Service"},
      {"type": "paragraph", "runs": [{"text": "These terms govern your use of "}, {"text": "Vantaro", "bold": true},
                                      {"text": ". Read them with care; "}, {"text": "they matter", "italic": true},
-                                     {"text": ". See the "}, {"text": "privacy policy", "link": "https://example.invalid/p"},
+                                     {"text": ". See the "},
+                                     {"text": "privacy policy", "link": "https://example.invalid/p"},
                                      {"text": " for how data is kept."}]},
      {"type": "heading", "level": 2, "text": "1. Your account"},
      {"type": "list", "items": [{"text": "Keep your sign-in details safe."},
-                                {"runs": [{"text": "You must be "}, {"text": "13 or older", "bold": true}, {"text": "."}]}]},
+                                {"runs": [{"text": "You must be "}, {"text": "13 or older", "bold": true},
+                                          {"text": "."}]}]},
      {"type": "quote", "text": "Coins bought in the game have no cash value."},
      {"type": "divider"},
      {"type": "heading", "level": 3, "text": "2. Purchases"},
