@@ -1,5 +1,7 @@
 #include "app/StartScene.h"
 
+#include <utility>
+
 #include "engine/scene/GameObject.h"
 #include "game/direct/DirectSdkBootstrapFlow.h"
 #include "game/direct/GameStart.h"
@@ -8,7 +10,21 @@
 
 namespace app {
 
-void BuildStartScene() { engine::GameObject::Create("GameStart")->AddComponent<game::GameStart>(); }
+namespace {
+
+std::function<void()>& StartRuntime() {
+  static std::function<void()> ensure;
+  return ensure;
+}
+
+}  // namespace
+
+void SetStartRuntime(std::function<void()> ensureRuntime) { StartRuntime() = std::move(ensureRuntime); }
+
+void BuildStartScene() {
+  if (StartRuntime()) StartRuntime()();
+  engine::GameObject::Create("GameStart")->AddComponent<game::GameStart>();
+}
 
 void InstallOnlineChannel() {
   game::DirectSdkBootstrapFlow::InstallAsRuntimeChannel();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 
@@ -11,6 +12,11 @@ inline constexpr std::string_view kStartSceneName = "Start";
 // host is ready with a signed-in user. The game cannot be entered without the host: with
 // no host installed, start-up fails on its retry panel.
 void BuildStartScene();
+
+// What the start scene makes sure exists before the host starts: the player's runtime
+// (configuration, save data), which a sign-out destroys with every kept object and the
+// reloaded start scene must make again, over the same store. The shell installs it.
+void SetStartRuntime(std::function<void()> ensureRuntime);
 
 // Puts the online channel behind the facade and the map's sign-out button on it.
 void InstallOnlineChannel();

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <variant>
@@ -53,6 +54,22 @@ TEST(ScenarioScriptTest, RestartsSplitTheStepsIntoLives) {
   EXPECT_TRUE(lives[1].empty());
   ASSERT_EQ(lives[2].size(), 1u);
   EXPECT_EQ(lives[2][0].seconds, 30.0) << "a condition waits half a minute unless told";
+}
+
+TEST(ScenarioScriptTest, AnExpectationNamesTheFirstMemberThatDiffers) {
+  const nlohmann::json report = {{"player", {{"coins", 300}, {"directPurchases", {"a"}}}}, {"ok", true}};
+  struct Case {
+    nlohmann::json expect;
+    std::optional<std::string> unmet;
+  };
+  const Case cases[] = {
+      {nlohmann::json::object(), std::nullopt},
+      {{{"player", {{"coins", 300}}}}, std::nullopt},
+      {{{"player", {{"coins", 400}}}}, "player.coins: expected 400, found 300"},
+      {{{"player", {{"directPurchases", nlohmann::json::array()}}}}, R"(player.directPurchases: expected [], found ["a"])"},
+      {{{"player", {{"openedLevel", 2}}}}, "player.openedLevel: expected 2, found nothing"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(app::FindUnmetExpectation(c.expect, report), c.unmet) << c.expect.dump();
 }
 
 class ScenarioCommandTest : public ::testing::Test {
