@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "engine/core/Engine.h"
+#include "game/orvane/MainThreadDispatcher.h"
+#include "game/orvane/OrvaneSdkHost.h"
 
 #include "engine/interop/InProcessInterop.h"
 #include "platform/host/DesktopActivity.h"
@@ -19,17 +21,30 @@ std::shared_ptr<platform::host::HostStandIn>& InstalledHost() {
   return host;
 }
 
+// Waits until the host has nothing under way, or is waiting on a snapshot call that has
+// reached the game's main-thread queue: only then may the main loop step the next frame.
+// A snapshot call that has begun but not yet queued its work must be waited for too, or a
+// fast simulated loop would run ahead of a host thread that has not been scheduled yet.
+bool WaitForMainThreadTurn(const platform::host::HostStandIn& host, double wallSeconds) {
+  const auto limit = std::chrono::milliseconds(static_cast<long long>(wallSeconds * 1000.0));
+  return platform::host::HostStandInScript::WaitUntil(
+      [&] { return host.Quiet() || (host.SettledForMainThread() && OrvaneSDK::MainThreadDispatcher::Pending() > 0); },
+      limit);
+}
+
 class StandInScenarioHost final : public ScenarioHost {
  public:
-  explicit StandInScenarioHost(std::shared_ptr<platform::host::HostStandIn> host) : actions_(std::move(host)) {}
+  explicit StandInScenarioHost(std::shared_ptr<platform::host::HostStandIn> host)
+      : host_(host), actions_(std::move(host)) {}
 
   std::optional<std::string> Act(const std::string& action, const nlohmann::json& step) override {
     return actions_.Act(action, step);
   }
-  bool WaitUntilIdle(double wallSeconds) override { return actions_.WaitUntilIdle(wallSeconds); }
+  bool WaitUntilIdle(double wallSeconds) override { return WaitForMainThreadTurn(*host_, wallSeconds); }
   nlohmann::json CloudSaves() const override { return actions_.CloudSaves(); }
 
  private:
+  std::shared_ptr<platform::host::HostStandIn> host_;
   platform::host::HostScenarioActions actions_;
 };
 
@@ -55,13 +70,14 @@ bool SettleDesktopHost(engine::Engine& engine, int frames) {
     if (host->Quiet()) return true;
     engine.StepFrame();
     // The frame served any snapshot call; give the host the time to act on the answer.
-    (void)platform::host::HostStandInScript::WaitUntil([&] { return host->SettledForMainThread(); },
-                                                       std::chrono::seconds(2));
+    (void)WaitForMainThreadTurn(*host, 2.0);
   }
   return host->Quiet();
 }
 
 void UninstallDesktopJavaRuntime() {
+  // The bridge object the game made holds the stand-in; dropping it lets the host end.
+  OrvaneSDK::OrvaneSdkHost::ResetForColdStart();
   engine::interop::InstallInterop(nullptr);
   InstalledHost().reset();
 }

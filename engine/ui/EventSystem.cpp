@@ -51,6 +51,8 @@ EventSystem* EventSystem::current() noexcept {
   return all.empty() ? nullptr : all.front();
 }
 
+std::size_t EventSystem::EnabledCount() noexcept { return Registry().size(); }
+
 bool EventSystem::Dispatch(const PointerEvent& event) {
   EventSystem* system = current();
   return system != nullptr && system->HandlePointer(event);

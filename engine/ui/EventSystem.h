@@ -29,6 +29,8 @@ class EventSystem final : public Component, public PointerInterceptor {
   float dragThreshold = 10.0f;
 
   [[nodiscard]] static EventSystem* current() noexcept;
+  // How many are enabled; only one should be, or a press would be handled twice.
+  [[nodiscard]] static std::size_t EnabledCount() noexcept;
   // Sends the event to the current event system; false when there is none or the UI
   // does not take it (a press over no UI, or moves and release of such a press).
   static bool Dispatch(const PointerEvent& event);

@@ -147,6 +147,8 @@ bool MainThreadDispatcher::TryEnqueueBlocking(Action action, int timeoutMillisec
 
 void MainThreadDispatcher::Drain() { (void)Queue().Drain(); }
 
+std::size_t MainThreadDispatcher::Pending() { return Queue().Pending(); }
+
 void MainThreadDispatcher::ForgetDriver(const DispatcherDriver* gone) noexcept {
   // The Ref already reads null from the Destroy call; the flag follows at OnDestroy, so
   // host threads stop queueing work that no driver would drain.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 
 namespace OrvaneSDK {
@@ -39,6 +40,8 @@ class MainThreadDispatcher {
   [[nodiscard]] static bool TryEnqueueBlocking(Action action, int timeoutMilliseconds);
 
   [[nodiscard]] static bool IsMainThread();
+  // Actions queued and not yet run; for code that paces the main loop against the host.
+  [[nodiscard]] static std::size_t Pending();
 
  private:
   friend class DispatcherDriver;

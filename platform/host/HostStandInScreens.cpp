@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -51,7 +52,22 @@ void HostStandInScreens::InstallFor(const std::shared_ptr<HostStandIn>& host) {
   root->AddComponent<HostStandInScreens>()->host_ = host;
 }
 
+// The host's screens can come before any scene of the game has set up its input (the start
+// scene has none): then they bring an event system of their own, and give it up as soon as
+// the game has one, so that a press is never handled twice.
+void HostStandInScreens::KeepPointerInput() {
+  engine::EventSystem* own = ownInput_.get();
+  const std::size_t others = engine::EventSystem::EnabledCount() - (own != nullptr ? 1 : 0);
+  if (own == nullptr && others == 0) {
+    ownInput_ = engine::GameObject::Create("EventSystem", gameObject())->AddComponent<engine::EventSystem>();
+  } else if (own != nullptr && others > 0) {
+    engine::Destroy(own->gameObject());
+    ownInput_ = {};
+  }
+}
+
 void HostStandInScreens::Update() {
+  KeepPointerInput();
   auto host = host_.lock();
   if (!host) return Show(Screen::None, nullptr);
   Screen wanted = Screen::None;

@@ -9,6 +9,10 @@
 #include "engine/scene/Ref.h"
 #include "platform/host/HostStandIn.h"
 
+namespace engine {
+class EventSystem;
+}
+
 namespace platform::host {
 
 // The stand-in's own screens, drawn with the engine's UI on a canvas above every game
@@ -30,6 +34,7 @@ class HostStandInScreens final : public engine::Component {
  private:
   enum class Screen { None, AccountPicker, Terms, Store };
 
+  void KeepPointerInput();
   // `host` null hides every screen.
   void Show(Screen screen, HostStandIn* host);
   void BuildAccountPicker(engine::GameObject* panel, HostStandIn& host);
@@ -41,6 +46,7 @@ class HostStandInScreens final : public engine::Component {
   std::weak_ptr<HostStandIn> host_;
   Screen shown_ = Screen::None;
   engine::Ref<engine::GameObject> panel_;
+  engine::Ref<engine::EventSystem> ownInput_;
 };
 
 }  // namespace platform::host
