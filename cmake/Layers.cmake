@@ -35,13 +35,13 @@ function(vantaro_include_root target)
   endif()
 endfunction()
 
-# vantaro_layer_library(name FOLDERS folder... [PUBLIC lib...] [PRIVATE lib...])
+# vantaro_layer_library(name FOLDERS folder... [EXCLUDE folder...] [PUBLIC lib...] [PRIVATE lib...])
 #
-# A static library of every .cpp under `folders` (an interface library while there is
-# none), with its include root. PUBLIC names the libraries whose headers the library's
-# own headers include; PRIVATE those that only its sources include.
+# A static library of every .cpp under `folders` but not under EXCLUDE (an interface
+# library while there is none), with its include root. PUBLIC names the libraries whose
+# headers the library's own headers include; PRIVATE those that only its sources include.
 function(vantaro_layer_library name)
-  cmake_parse_arguments(arg "" "" "FOLDERS;PUBLIC;PRIVATE" ${ARGN})
+  cmake_parse_arguments(arg "" "" "FOLDERS;EXCLUDE;PUBLIC;PRIVATE" ${ARGN})
   if(NOT arg_FOLDERS)
     message(FATAL_ERROR "${name}: no FOLDERS given")
   endif()
@@ -49,6 +49,9 @@ function(vantaro_layer_library name)
   foreach(folder IN LISTS arg_FOLDERS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
     list(APPEND sources ${found})
+  endforeach()
+  foreach(folder IN LISTS arg_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "^${PROJECT_SOURCE_DIR}/${folder}/")
   endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})

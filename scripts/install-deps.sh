@@ -10,6 +10,7 @@ packages=(
   librsvg2-dev libcairo2-dev libpng-dev
   nlohmann-json3-dev libssl-dev libcurl4-openssl-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  openjdk-17-jdk-headless
   fonts-comfortaa fonts-dejavu-core
   xvfb xauth
 )

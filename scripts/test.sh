@@ -19,4 +19,9 @@ else
   ctest --preset debug -j "$jobs"
 fi
 
+# The host bridge's threads under ThreadSanitizer; only its own small suite is built.
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j "$jobs" --target vantaro_orvane_tests
+TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1} build/tsan/tests/vantaro_orvane_tests
+
 bash scripts/fuzz.sh "${VANTARO_FUZZ_SECONDS:-5}"

@@ -53,6 +53,8 @@ class OrvaneSdkHost {
   [[nodiscard]] static bool CanUsePayments();
   [[nodiscard]] static std::string GetLocalizedProductPrice(const std::string& productId);
   static void FinishPurchase(const std::string& transactionKey, bool localHandled);
+  // Hands the host a snapshot proxy of the provider; a null provider is refused with
+  // std::invalid_argument once the bridge exists.
   static void SetSnapshotProvider(std::shared_ptr<OrvaneSdkSnapshotProvider> provider);
   static void MarkCloudDirty(const std::string& reason);
   static void SaveCloudNow(const std::string& reason);
