@@ -105,6 +105,11 @@ AtomicFile::FolderFlush AtomicFile::SetFolderFlush(FolderFlush flush) noexcept {
 }
 
 AtomicFile::Replaced AtomicFile::Replace(const std::filesystem::path& target, std::string_view content, mode_t mode) {
+  return Replace(target, content, mode, {});
+}
+
+AtomicFile::Replaced AtomicFile::Replace(const std::filesystem::path& target, std::string_view content, mode_t mode,
+                                         const std::function<void()>& onFlushed) {
   if (target.filename().empty()) throw StorageError("cannot replace a path without a file name", target);
   std::filesystem::path pending = target;
   pending += std::string(kPendingMarker) + NewGuidHex();
@@ -117,6 +122,7 @@ AtomicFile::Replaced AtomicFile::Replace(const std::filesystem::path& target, st
   WriteAll(file.Get(), content, pending);
   if (::fsync(file.Get()) != 0) throw StorageError("cannot flush temporary file", pending, errno);
   if (::close(file.Release()) != 0) throw StorageError("cannot close temporary file", pending, errno);
+  if (onFlushed) onFlushed();
 
   // A kill here leaves the old file whole and a pending leftover beside it.
   CrashPoint("before-replace:" + target.filename().string());

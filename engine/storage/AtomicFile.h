@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,11 @@ class AtomicFile {
   // no longer throws. `mode` is the permission of the new file (before the umask); the
   // target takes it on rename.
   static Replaced Replace(const std::filesystem::path& target, std::string_view content, mode_t mode = 0644);
+  // As above, calling `onFlushed` once the temporary file is complete on the device and
+  // closed, just before the rename. An exception from it aborts the replacement: it reaches
+  // the caller, the target keeps its old content and the temporary file is deleted.
+  static Replaced Replace(const std::filesystem::path& target, std::string_view content, mode_t mode,
+                          const std::function<void()>& onFlushed);
 
   // The folder flush Replace calls after the rename: fsync(2) of an open folder, with the
   // errno convention. A seam so that tests can make the last step fail; returns the one

@@ -5,6 +5,10 @@
                             (every source when no number is given)
   levels.py check [FILE ...] checks shipped level files (every resources/Levels/*.json
                             when none is given) and prints one line per fault
+  levels.py tiles           exports resources/Levels/tiles/NAME.png from NAME.svg for
+                            every tile name (rsvg-convert, Debian package librsvg2-bin):
+                            the Tiled map editor shows raster tile images only, and the
+                            level files' tile sets point at these
 
 A source is a short text, one directive a line ('#' starts a comment):
 
@@ -38,6 +42,8 @@ row breaker, '*' bomb, 'x' cross breaker.
 import json
 import os
 import re
+import shutil
+import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -45,6 +51,8 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 SOURCES = os.path.join(HERE, "sources")
 LEVELS = os.path.join(ROOT, "resources", "Levels")
 TILE_FOLDER = "tiles"  # beside the level files; one image per tile name
+TILE_SIZE = 96        # pixels, the tile sets' tilewidth and tileheight
+RASTER_IMAGES = (".png", ".jpg", ".jpeg", ".bmp", ".gif")
 
 COLOURS = ["blue", "green", "orange", "purple", "red", "yellow"]
 LETTERS = "bgopry"
@@ -344,9 +352,36 @@ def build_level(source):
         "tilesets": [{
             "columns": 0, "firstgid": 1, "margin": 0, "name": "vantaro", "spacing": 0,
             "tilecount": len(CATALOGUE), "tileheight": 96, "tilewidth": 96,
-            "tiles": {str(i): {"image": "%s/%s.svg" % (TILE_FOLDER, name)} for i, name in enumerate(CATALOGUE)},
+            "tiles": {str(i): {"image": tile_image(name)} for i, name in enumerate(CATALOGUE)},
         }],
     }
+
+
+def tile_image(name):
+    """A tile's image as a level file names it: the raster beside the level files."""
+    return "%s/%s.png" % (TILE_FOLDER, name)
+
+
+def export_tiles():
+    """Renders each tile name's SVG sprite to the PNG the tile sets name."""
+    converter = shutil.which("rsvg-convert")
+    if converter is None:
+        print("levels.py tiles: rsvg-convert is missing (Debian package librsvg2-bin)", file=sys.stderr)
+        return 1
+    folder = os.path.join(LEVELS, TILE_FOLDER)
+    failed = False
+    for name in CATALOGUE:
+        svg, png = os.path.join(folder, name + ".svg"), os.path.join(LEVELS, tile_image(name))
+        if not os.path.exists(svg):
+            print("levels.py tiles: %s is missing" % os.path.relpath(svg, ROOT), file=sys.stderr)
+            failed = True
+            continue
+        done = subprocess.run([converter, "--width", str(TILE_SIZE), "--height", str(TILE_SIZE),
+                               "--format", "png", "--output", png, svg], stderr=subprocess.PIPE, text=True)
+        if done.returncode != 0:
+            print("levels.py tiles: %s: %s" % (os.path.relpath(svg, ROOT), done.stderr.strip()), file=sys.stderr)
+            failed = True
+    return 1 if failed else 0
 
 
 def format_level(level):
@@ -401,6 +436,8 @@ def check_level(path):
     for tile_id, image in sorted(images.items()):
         if not os.path.exists(os.path.join(os.path.dirname(path), image)):
             faults.append("tile %d: image '%s' does not exist" % (tile_id, image))
+        elif not image.lower().endswith(RASTER_IMAGES):
+            faults.append("tile %d: image '%s' is not a raster image the Tiled editor shows" % (tile_id, image))
     layers = {}
     for layer in level.get("layers", []):
         if layer.get("name") in LAYER_NAMES:
@@ -595,9 +632,11 @@ def check(paths):
 
 
 def main(argv):
-    if len(argv) < 2 or argv[1] not in ("write", "check"):
+    if len(argv) < 2 or argv[1] not in ("write", "check", "tiles"):
         print(__doc__, file=sys.stderr)
         return 2
+    if argv[1] == "tiles":
+        return export_tiles()
     if argv[1] == "write":
         try:
             numbers = [int(a) for a in argv[2:]]

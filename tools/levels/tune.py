@@ -1,14 +1,22 @@
 #!/usr/bin/env python3
 """Tunes the shipped levels to the designed difficulty curve.
 
-  tune.py [--levels 6-100] [--jobs J] [--runs 20] [--seed 0] [--dry-run]
+  tune.py [--levels 6-100] [--jobs J] [--runs 80] [--seed 1000] [--dry-run]
 
 For each level it searches (bisecting on `moves`) for the fewest moves at which the good
-strategy of `vantaro autoplay` wins at least the curve's target rate, inside the curve's
-window. Where even the most moves it may give fall short of the window, it lowers the
-level's target amounts (and their number in the caption) and searches again. Then it
-sets the star thresholds from the scores of the won runs at the chosen moves: one star at
-any win, two at about the median winning score, three at about the 80th percentile.
+strategy of `vantaro autoplay` wins at least the curve's target rate, first within the
+moves a person expects, then within the most a level may give. When the target rate is
+out of reach there but the curve's window is not, the level keeps the most moves of that
+search. Only when even the most moves fall short of the window's floor does it lower the
+level's target amounts (and their number in the caption), one step at a time, and search
+again. Then it sets the star thresholds from the scores of the won runs at the chosen
+moves: one star at any win, two at about the median winning score, three at about the
+80th percentile.
+
+A second run on a tuned level changes nothing: the runs are seeded, so the same level
+measures the same, and amounts that reach the curve are never lowered. Tune on seeds
+other than the difficulty report's (it plays seeds 0 to 19), so that the report measures
+the tuned levels on runs they were not fitted to.
 
 A level with a source (tools/levels/sources/N.txt) is tuned in its source and re-written
 with levels.py; a hand-made level (no source) only has `moves` and the star thresholds
@@ -94,6 +102,12 @@ class SourceLevel:
             shrunk = True
         return shrunk
 
+    def keep(self):
+        return self.text
+
+    def restore(self, kept):
+        self.text = kept
+
     def level_json(self):
         return levels.format_level(levels.build_level(levels.Source(self.text, os.path.relpath(self.path, ROOT))))
 
@@ -137,6 +151,12 @@ class HandMadeLevel:
     def shrink_targets(self):
         return False
 
+    def keep(self):
+        return self.text
+
+    def restore(self, kept):
+        self.text = kept
+
     def level_json(self):
         return self.text
 
@@ -158,6 +178,7 @@ class Player:
 
     def __init__(self, vantaro, runs, seed, folder):
         self.vantaro, self.runs, self.seed, self.folder = vantaro, runs, seed, folder
+        self.rates = {}  # level text -> win rate; seeded runs of the same text measure the same
 
     def _play(self, level, runs, seed):
         path = os.path.join(self.folder, "%d.json" % level.number)
@@ -175,7 +196,10 @@ class Player:
         return report
 
     def win_rate(self, level):
-        return self._play(level, self.runs, self.seed)["winRate"]
+        text = level.level_json()
+        if text not in self.rates:
+            self.rates[text] = self._play(level, self.runs, self.seed)["winRate"]
+        return self.rates[text]
 
     def winning_scores(self, level):
         """The score of each won run, one run per seed of the measured series."""
@@ -197,7 +221,7 @@ def goal_of(window, runs):
 
 
 def search_moves(level, player, window, most):
-    """Bisects for the fewest moves reaching the goal; returns (moves, rate, rates seen)."""
+    """Bisects for the fewest moves reaching the goal; returns (moves or None, rates seen)."""
     goal = goal_of(window, player.runs)
     seen = {}
 
@@ -229,6 +253,57 @@ def pick(seen, window, goal):
     return min(seen, key=lambda m: (abs(seen[m] - target), m))
 
 
+def moves_on_the_curve(level, player, window):
+    """The moves putting the level's current targets on the curve: the fewest reaching
+    the target rate within MOST_MOVES, else within LAST_RESORT_MOVES; failing that, the
+    cap itself when its rate is inside the window. Returns (moves or None, rates seen)."""
+    floor = window[0]
+    seen = {}
+    for most in (MOST_MOVES, LAST_RESORT_MOVES):
+        moves, tried = search_moves(level, player, window, most)
+        seen.update(tried)
+        if moves is not None:
+            return moves, seen
+        if seen[most] >= floor:
+            return most, seen
+    return None, seen
+
+
+def tune_level(level, player, window):
+    """Sets the level's moves, target amounts and stars; returns what it chose."""
+    before = level.moves()
+    designed = level.keep()
+    shrinks = 0
+    while True:
+        moves, seen = moves_on_the_curve(level, player, window)
+        if moves is not None or shrinks == SHRINK_STEPS or not level.shrink_targets():
+            break
+        shrinks += 1
+    if moves is None:
+        # Lowering the targets did not reach the window either: that is the designer's to
+        # mend, so the level keeps its targets, at the moves of its best rate.
+        level.restore(designed)
+        shrinks = 0
+        moves, seen = best_moves(level, player)
+    level.with_moves(moves)
+    rate = player.win_rate(level)
+    scores = player.winning_scores(level)
+    stars = star_thresholds(scores) if scores else None
+    if stars:
+        level.with_stars(stars)
+    return {"level": level.number, "movesBefore": before, "moves": moves, "winRate": rate,
+            "targetShrinks": shrinks, "stars": stars, "window": window}
+
+
+def best_moves(level, player):
+    """The fewest moves of the best rate at MOST_MOVES and LAST_RESORT_MOVES."""
+    seen = {}
+    for moves in (MOST_MOVES, LAST_RESORT_MOVES):
+        level.with_moves(moves)
+        seen[moves] = player.win_rate(level)
+    return max(seen, key=lambda m: (seen[m], -m)), seen
+
+
 def star_thresholds(scores):
     """One star at any win, two near the median, three near the 80th percentile."""
     ordered = sorted(scores)
@@ -244,32 +319,10 @@ def star_thresholds(scores):
 
 def tune(number, player, window, dry_run):
     level = open_level(number)
-    before = level.moves()
-    shrinks = 0
-    for most in (MOST_MOVES, LAST_RESORT_MOVES):
-        while True:
-            moves, seen = search_moves(level, player, window, most)
-            if moves is not None or shrinks == SHRINK_STEPS or not level.shrink_targets():
-                break
-            shrinks += 1
-        if moves is not None:
-            break
-    if moves is None:
-        # The target is out of reach: the fewest moves reaching the window's floor instead.
-        low, _, high = window
-        moves, seen = search_moves(level, player, (low, low, high), LAST_RESORT_MOVES)
-    if moves is None:
-        moves = max(seen, key=lambda m: (seen[m], -m))
-    level.with_moves(moves)
-    rate = player.win_rate(level)
-    scores = player.winning_scores(level)
-    stars = star_thresholds(scores) if scores else None
-    if stars:
-        level.with_stars(stars)
+    result = tune_level(level, player, window)
     if not dry_run:
         level.save()
-    return {"level": number, "movesBefore": before, "moves": moves, "winRate": rate, "targetShrinks": shrinks,
-            "stars": stars, "window": window}
+    return result
 
 
 def main():
@@ -277,8 +330,8 @@ def main():
     parser.add_argument("--levels", default="1-100", help="levels to tune, e.g. 6-100 or 2,4-5")
     parser.add_argument("--vantaro", default=VANTARO)
     parser.add_argument("--curve", default=CURVE)
-    parser.add_argument("--runs", type=int, default=20)
-    parser.add_argument("--seed", type=int, default=0)
+    parser.add_argument("--runs", type=int, default=80)
+    parser.add_argument("--seed", type=int, default=1000, help="first seed (the report plays 0-19)")
     parser.add_argument("--jobs", type=int, default=os.cpu_count())
     parser.add_argument("--dry-run", action="store_true", help="measure and print, change no file")
     arguments = parser.parse_args()

@@ -80,6 +80,10 @@ std::int64_t CheckedIncrement(std::int64_t stamp, const char* which) {
   return stamp + 1;
 }
 
+bool IsBlankKey(std::string_view key) {
+  return std::all_of(key.begin(), key.end(), [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
+}
+
 std::int64_t NowUnixMilliseconds() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(engine::WallClock::Now().time_since_epoch()).count();
@@ -359,6 +363,37 @@ void CoreData::ReadDirectKeys(const nlohmann::json& data, std::string_view key, 
     if (element.is_string() && !element.get_ref<const std::string&>().empty()) {
       target.insert(element.get<std::string>());
     }
+  }
+}
+
+void CoreData::CommitDirectReward(std::string_view key, bool redeem, const std::map<int, std::int32_t>& rewards) {
+  if (IsBlankKey(key) || rewards.empty()) throw SaveDataError("DIRECT_REWARD_EMPTY");
+  std::set<std::string>& processed = redeem ? directRedeems : directPurchases;
+  if (processed.contains(std::string(key))) return;
+
+  const ResourceVector before = ResourceValues();
+  ResourceVector after = before;
+  if (!directLastSavedResources) directLastSavedResources = before;
+  for (const auto& [id, amount] : rewards) {
+    if (id < 1 || id > 9 || amount < 1) throw SaveDataError("DIRECT_REWARD_INVALID");
+    std::int32_t& slot = after[static_cast<std::size_t>(id - 1)];
+    if (__builtin_add_overflow(slot, amount, &slot)) {
+      throw std::overflow_error("reward of item " + std::to_string(id) + " would pass 2147483647");
+    }
+  }
+
+  SetResourceValues(after);
+  const std::string recorded(key);
+  processed.insert(recorded);
+  try {
+    SaveGameData(PrepareGameData(), false);
+  } catch (...) {
+    SetResourceValues(before);
+    processed.erase(recorded);
+    throw;
+  }
+  if (after[0] > before[0]) {
+    FloatingTextManager::Show("coin +" + std::to_string(std::int64_t{after[0]} - before[0]));
   }
 }
 

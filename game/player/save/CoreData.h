@@ -111,6 +111,16 @@ class CoreData : public engine::Singleton<CoreData> {
   // key is absent; throws SaveDataError("DIRECT_KEYS_INVALID") when it is not an array.
   static void ReadDirectKeys(const nlohmann::json& data, std::string_view key, std::set<std::string>& target);
 
+  // Credits a host reward (item id 1 … 9 → amount) once per transaction key: a key already
+  // in `directRedeems` (redeem) or `directPurchases` returns at once without any change.
+  // Otherwise the amounts are added and the key recorded in one save written without a
+  // cloud notice (the caller asks for its own cloud save); "coin +" and the gain are shown
+  // when the coins grew. Throws SaveDataError "DIRECT_REWARD_EMPTY" (blank key, empty map)
+  // or "DIRECT_REWARD_INVALID" (id outside 1 … 9, amount below 1), std::overflow_error when
+  // a total would pass 2147483647, or the save's error; on any throw the resources, the key
+  // sets and the file are as they were.
+  void CommitDirectReward(std::string_view key, bool redeem, const std::map<int, std::int32_t>& rewards);
+
   // Back to a fresh state (sign-out) and persisted; the file is kept.
   void ClearDirectAccount();
 

@@ -36,6 +36,25 @@ TEST(AtomicFileTest, CreatesThenReplacesWholeContentAndLeavesNoTemporaryFile) {
   EXPECT_EQ(CountEntriesContaining(folder.Path(), ".pending-"), 0);
 }
 
+TEST(AtomicFileTest, FlushedHookRunsBetweenTheCompleteTemporaryFileAndTheRename) {
+  TemporaryFolder folder;
+  const auto target = folder / "ledger.json";
+  AtomicFile::Replace(target, "old");
+  int calls = 0;
+  AtomicFile::Replace(target, "new", 0644, [&] {
+    ++calls;
+    EXPECT_EQ(AtomicFile::ReadAll(target), "old");
+    EXPECT_EQ(CountEntriesContaining(folder.Path(), ".pending-"), 1);
+  });
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(AtomicFile::ReadAll(target), "new");
+
+  EXPECT_THROW(AtomicFile::Replace(target, "never", 0644, [] { throw std::runtime_error("died"); }),
+               std::runtime_error);
+  EXPECT_EQ(AtomicFile::ReadAll(target), "new");
+  EXPECT_EQ(CountEntriesContaining(folder.Path(), ".pending-"), 0);
+}
+
 TEST(AtomicFileTest, FolderFlushFailureAfterRenameReportsReplacedWithDurabilityUnknown) {
   TemporaryFolder folder;
   const auto target = folder / "state.bin";

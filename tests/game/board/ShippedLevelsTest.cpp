@@ -26,9 +26,9 @@ namespace {
 
 // Every level the map offers: `maxLevel` as the game ships it.
 constexpr int kShippedLevels = 100;
-// Seeded runs the bot gets to win a level once; few, so the suite stays quick.
-constexpr unsigned long long kTunedSeeds = 20;  // the seeds the levels were tuned over
-// Game seconds one run may take at most (far beyond a level's longest finish).
+// Seeded runs the bot gets to win a level once: the difficulty report's seeds, on which
+// even the hardest level of the curve is won a few times.
+constexpr unsigned long long kSeeds = 20;
 
 std::string LevelPath(int level) {
   return std::string(VANTARO_SOURCE_RESOURCES) + "/Levels/" + std::to_string(level) + ".json";
@@ -189,19 +189,10 @@ bool WonByTheGoodStrategy(int number, unsigned long long seed) {
   return run.won;
 }
 
-// Levels the target-aware player does not win in the tuned series of seeds with hints off:
-// level 5 keeps a waffle under each rocket column, level 83 its colour cone target, and
-// level 99 is won in only 2 of the 20 autoplay runs and in none of these.
-constexpr int kBeyondTheGoodStrategy[] = {5, 83, 99};
-
-TEST_P(ShippedLevelsTest, TheGoodStrategyWinsItInTheTunedSeries) {
+TEST_P(ShippedLevelsTest, TheGoodStrategyWinsItInTheReportSeeds) {
   const int number = GetParam();
-  if (std::find(std::begin(kBeyondTheGoodStrategy), std::end(kBeyondTheGoodStrategy), number) !=
-      std::end(kBeyondTheGoodStrategy)) {
-    GTEST_SKIP() << "level " << number << " is not won by the good strategy";
-  }
   bool won = false;
-  for (unsigned long long seed = 0; seed < kTunedSeeds && !won; ++seed) won = WonByTheGoodStrategy(number, seed);
+  for (unsigned long long seed = 0; seed < kSeeds && !won; ++seed) won = WonByTheGoodStrategy(number, seed);
   EXPECT_TRUE(won) << "level " << number << " was lost in every run";
 }
 
