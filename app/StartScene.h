@@ -8,13 +8,20 @@ namespace app {
 
 inline constexpr std::string_view kStartSceneName = "Start";
 
-// The first scene. Signing in and the legal documents belong to the host channel's
-// start-up; until it exists the game goes straight on to the map ("Menu").
+// The first scene. Built with VANTARO_START_THROUGH_HOST it holds the host channel's
+// GameStart, which enters "Menu" only once the host is ready with a signed-in user;
+// otherwise (the desktop build until the stand-in host exists) StartScene goes straight
+// on to the map.
 class StartScene final : public engine::Component {
  protected:
   void Start() override;
 };
 
 void BuildStartScene();
+
+// Puts the online channel behind the facade and the map's sign-out button on it.
+void InstallOnlineChannel();
+// Tells the online channel that the app is closing.
+void QuitOnlineChannel();
 
 }  // namespace app

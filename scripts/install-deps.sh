@@ -8,7 +8,7 @@ packages=(
   clang libclang-rt-14-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
   librsvg2-dev libcairo2-dev libpng-dev librsvg2-bin
-  nlohmann-json3-dev libssl-dev libcurl4-openssl-dev libcpp-httplib-dev
+  nlohmann-json3-dev libssl-dev libcurl4-openssl-dev libcpp-httplib-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   openjdk-17-jdk-headless
   fonts-comfortaa fonts-dejavu-core
