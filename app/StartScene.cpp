@@ -26,6 +26,7 @@ void BuildStartScene() {
 void InstallOnlineChannel() {
 #if VANTARO_START_THROUGH_HOST
   game::DirectSdkBootstrapFlow::InstallAsRuntimeChannel();
+  game::DirectSdkBootstrapFlow::InstallPurchasesAndRedeem();
 #endif
   game::MapOnlineEntries::Installed().signOut = [](game::MapOnlineEntries::SignOutDone done) {
     game::GoogleSdkRuntime::SignOut(std::move(done));

@@ -20,6 +20,13 @@ class RechargeCtrl final : public engine::Singleton<RechargeCtrl> {
 
   [[nodiscard]] static RechargeCtrl& Instance();
 
+  // Makes the shops' buy buttons buy through Recharge and their price labels show the
+  // fixed prices.
+  static void BindShops();
+  // A shop's buy button: the normal product of the slot, with a grant of the slot's coins
+  // as the never-run fallback.
+  static void BuyPackage(int slotId);
+
   // Makes the price data once.
   void Init();
   // legacyGrantAction grants the slot without a store; this channel never runs it (the
