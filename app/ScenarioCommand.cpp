@@ -83,6 +83,7 @@ class Life {
         report["completed"] = step.position;
       }
       shell_->Quit();
+      if (!SettleDesktopHost(*engine_)) report["error"] = "the host stand-in did not finish its work at quit";
       report["player"] = PlayerState();
       report["textsShown"] = game::FloatingTextManager::RecentMessages();
       if (host_) report["cloudSaves"] = host_->CloudSaves();

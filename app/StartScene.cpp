@@ -1,42 +1,25 @@
 #include "app/StartScene.h"
 
 #include "engine/scene/GameObject.h"
-#include "engine/scene/SceneManager.h"
-#include "game/host/GoogleSdkRuntime.h"
-#include "game/map/MapScene.h"
-#include "game/player/display/PopupTemplates.h"
-
-#if VANTARO_START_THROUGH_HOST
 #include "game/direct/DirectSdkBootstrapFlow.h"
 #include "game/direct/GameStart.h"
-#endif
+#include "game/host/GoogleSdkRuntime.h"
+#include "game/map/MapScene.h"
 
 namespace app {
 
-void StartScene::Start() { (void)engine::SceneManager::LoadScene(game::kMapSceneName); }
-
-void BuildStartScene() {
-#if VANTARO_START_THROUGH_HOST
-  engine::GameObject::Create("GameStart")->AddComponent<game::GameStart>();
-#else
-  engine::GameObject::Create("GameStart")->AddComponent<StartScene>();
-#endif
-}
+void BuildStartScene() { engine::GameObject::Create("GameStart")->AddComponent<game::GameStart>(); }
 
 void InstallOnlineChannel() {
-#if VANTARO_START_THROUGH_HOST
   game::DirectSdkBootstrapFlow::InstallAsRuntimeChannel();
   game::DirectSdkBootstrapFlow::InstallPurchasesAndRedeem();
-#endif
   game::MapOnlineEntries::Installed().signOut = [](game::MapOnlineEntries::SignOutDone done) {
     game::GoogleSdkRuntime::SignOut(std::move(done));
   };
 }
 
 void QuitOnlineChannel() {
-#if VANTARO_START_THROUGH_HOST
   if (game::DirectSdkBootstrapFlow* flow = game::DirectSdkBootstrapFlow::Current()) flow->OnApplicationQuit();
-#endif
 }
 
 }  // namespace app

@@ -2,21 +2,14 @@
 
 #include <string_view>
 
-#include "engine/scene/Component.h"
 
 namespace app {
 
 inline constexpr std::string_view kStartSceneName = "Start";
 
-// The first scene. Built with VANTARO_START_THROUGH_HOST it holds the host channel's
-// GameStart, which enters "Menu" only once the host is ready with a signed-in user;
-// otherwise (the desktop build until the stand-in host exists) StartScene goes straight
-// on to the map.
-class StartScene final : public engine::Component {
- protected:
-  void Start() override;
-};
-
+// The first scene holds the host channel's GameStart, which enters "Menu" only once the
+// host is ready with a signed-in user. The game cannot be entered without the host: with
+// no host installed, start-up fails on its retry panel.
 void BuildStartScene();
 
 // Puts the online channel behind the facade and the map's sign-out button on it.
