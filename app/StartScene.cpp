@@ -28,6 +28,7 @@ void BuildStartScene() {
 
 void InstallOnlineChannel() {
   game::DirectSdkBootstrapFlow::InstallAsRuntimeChannel();
+  game::DirectSdkBootstrapFlow::InstallPurchasesAndRedeem();
   game::MapOnlineEntries::Installed().signOut = [](game::MapOnlineEntries::SignOutDone done) {
     game::GoogleSdkRuntime::SignOut(std::move(done));
   };

@@ -385,8 +385,7 @@ void DirectSdkBootstrapFlow::DispatchEvent(const std::string& name, const engine
   } else if (name == SdkEvents::BootstrapExitRequested) {
     Quit();
   } else if (name == SdkEvents::PurchaseStarted) {
-    purchaseBusy = true;
-    PaymentWaitingOverlay::Show(PaymentProcessing);
+    OnPurchaseStarted();
   } else if (name == SdkEvents::PaymentUiStateChanged) {
     if (MemberIs(payload, "visible", true)) PaymentWaitingOverlay::Show(PaymentProcessing);
     else PaymentWaitingOverlay::Hide();

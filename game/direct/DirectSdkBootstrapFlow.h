@@ -14,6 +14,8 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "game/direct/DirectFlowSeams.h"
+#include "game/direct/DirectRedeemReceipts.h"
+#include "game/direct/GiftCodeRedeemOutcome.h"
 #include "game/host/GoogleSdkRuntime.h"
 
 namespace engine {
@@ -114,6 +116,28 @@ class DirectSdkBootstrapFlow final : public engine::Component, public GoogleSdkR
   // The reason as telemetry carries it.
   [[nodiscard]] static std::string SanitizedReason(std::string_view reason);
 
+  // Purchases and gift codes (DirectSdkBootstrapFlowPurchase.cpp). Installs them into
+  // the flow's seams, binds the shops' buttons and the map's gift-code button.
+  static void InstallPurchasesAndRedeem();
+  // Asks the host to sell an enabled product while payments can be used.
+  void StartHostPurchase(const RechargeProductDefinition& product);
+  // "PurchaseStarted": only a purchase this flow started is shown as running, so a start
+  // reported after its purchase ended cannot leave payments blocked.
+  void OnPurchaseStarted();
+  // "PurchaseVerified": credits the product's coins and the host's extra once per
+  // transaction key and confirms the purchase to the host.
+  void HandlePurchase(const std::string& payloadJson);
+  // Sends a trimmed code of at most 128 characters; answers at once when it cannot, else
+  // with the host's result or, after 60 s of real time, with the timeout text.
+  void RedeemWithHost(const std::string& code, GoogleSdkRuntime::ResultCallback callback);
+  // "RedeemResult".
+  void HandleRedeem(const std::string& payloadJson);
+  // Ends the pending redemption, answering it with the outcome when there is one.
+  void FinishRedeem(const std::optional<GiftCodeRedeemOutcome>& outcome);
+  [[nodiscard]] static GiftCodeRedeemOutcome Failed(std::string message);
+  // The redeem receipts of the bound account.
+  [[nodiscard]] DirectRedeemReceipts RedeemReceipts();
+
   bool purchaseBusy = false;
   bool redeemBusy = false;
   // Pending redemption answer of the gift-code piece; dropped by sign-out.
@@ -164,6 +188,7 @@ class DirectSdkBootstrapFlow final : public engine::Component, public GoogleSdkR
   bool CleanLocalAccount();
   engine::Routine ReloadStart();
   void DrawRetryPanel();
+  engine::Routine RedeemTimeout(std::uint64_t request);
 
   std::shared_ptr<OrvaneSDK::OrvaneSdkSnapshotProvider> snapshot_;
   std::unique_ptr<DirectCloudGate> cloud_;
@@ -184,6 +209,9 @@ class DirectSdkBootstrapFlow final : public engine::Component, public GoogleSdkR
   int maxBytes_ = DefaultMaxBytes;
   engine::ImmediatePanel* panel_ = nullptr;
   engine::SubscriptionId pauseSubscription_ = 0;
+  // Numbers the redemptions, so that a timeout answers only the one it was started for.
+  std::uint64_t redeemRequest_ = 0;
+  engine::RoutineHandle redeemTimeout_;
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/common/Configuration.h"
@@ -22,6 +23,11 @@ namespace {
 std::function<void(int)>& InstalledPurchase() {
   static std::function<void(int)> purchase;
   return purchase;
+}
+
+std::function<void(engine::Text*, int)>& InstalledPriceLabel() {
+  static std::function<void(engine::Text*, int)> setLabel;
+  return setLabel;
 }
 
 int ProductCoins(const Configuration& config, int product) {
@@ -62,20 +68,26 @@ void CloseDialog(engine::Component& dialog) {
 
 }  // namespace
 
-void ShopPurchaseHandler::BindBuyButton(engine::GameObject* packageRoot, int product) {
+std::string ShopPurchaseHandler::BuyButtonName(int slotId) { return "Button " + std::to_string(slotId); }
+
+void ShopPurchaseHandler::BindBuyButton(engine::GameObject* packageRoot, int slotId) {
   if (packageRoot == nullptr) return;
-  engine::Transform* found = packageRoot->transform()->Find(kBuyButtonName);
-  AnimatedButton* button = found != nullptr ? found->gameObject()->GetComponent<AnimatedButton>() : nullptr;
-  if (button == nullptr) return;
-  button->onClick().AddListener([product] {
+  engine::Transform* found = packageRoot->transform()->Find(BuyButtonName(slotId));
+  if (found == nullptr) return;
+  auto buy = [slotId] {
     SFXManager::instance().PlaySingleSound("ButtonClickAudio");
-    Purchase(product);
-  });
+    BuyPackage(slotId);
+  };
+  if (auto* animated = found->gameObject()->GetComponent<AnimatedButton>()) {
+    animated->onClick().AddListener(buy);
+  } else if (auto* button = found->gameObject()->GetComponent<engine::Button>()) {
+    button->onClick.AddListener(buy);
+  }
 }
 
-void ShopPurchaseHandler::Purchase(int product) {
+void ShopPurchaseHandler::BuyPackage(int slotId) {
   if (InstalledPurchase()) {
-    InstalledPurchase()(product);
+    InstalledPurchase()(slotId);
     return;
   }
   FloatingTextManager::Show(kPurchaseFailed);
@@ -83,12 +95,23 @@ void ShopPurchaseHandler::Purchase(int product) {
 
 void ShopPurchaseHandler::SetPurchase(std::function<void(int)> purchase) { InstalledPurchase() = std::move(purchase); }
 
-void ShopPurchaseHandler::ResetPurchase() { InstalledPurchase() = nullptr; }
+void ShopPurchaseHandler::SetPriceLabel(std::function<void(engine::Text*, int)> setLabel) {
+  InstalledPriceLabel() = std::move(setLabel);
+}
 
-void ShopPurchaseHandler::SetFixedPriceLabel(engine::Text* label, int product) {
+void ShopPurchaseHandler::ResetPurchase() {
+  InstalledPurchase() = nullptr;
+  InstalledPriceLabel() = nullptr;
+}
+
+void ShopPurchaseHandler::SetFixedPriceLabel(engine::Text* label, int slotId) {
+  if (InstalledPriceLabel()) {
+    InstalledPriceLabel()(label, slotId);
+    return;
+  }
   if (label == nullptr || Configuration::instance == nullptr) return;
   char text[32];
-  std::snprintf(text, sizeof text, "$%.2f", static_cast<double>(ProductPrice(*Configuration::instance, product)));
+  std::snprintf(text, sizeof text, "$%.2f", static_cast<double>(ProductPrice(*Configuration::instance, slotId)));
   label->text = text;
 }
 

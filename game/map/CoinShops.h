@@ -15,27 +15,30 @@ class Text;
 
 namespace game {
 
-// Where the shops' buy buttons go. The real purchases belong to the host channel, which
-// installs its handler with SetPurchase; until then a purchase only tells the player it
-// failed. Main thread only.
+// Where the shops' buy buttons and price labels go. The real purchases belong to the host
+// channel, which installs its own with SetPurchase and SetPriceLabel; until then a
+// purchase only tells the player it failed and a label shows the tunable's price. Main
+// thread only.
 class ShopPurchaseHandler {
  public:
   static constexpr int kPackages = 8;
   static constexpr std::string_view kPurchaseFailed = "Purchase failed. Please try again";
-  static constexpr const char* kBuyButtonName = "BuyButton";
 
   ShopPurchaseHandler() = delete;
 
-  // Binds the button "BuyButton" under `packageRoot` to product `product` (1..8); with no
-  // root nothing is bound.
-  static void BindBuyButton(engine::GameObject* packageRoot, int product);
-  // Runs the installed purchase of product 1..8.
-  static void Purchase(int product);
-  static void SetPurchase(std::function<void(int product)> purchase);
-  // Back to the stand-in purchase that fails.
+  // "Button 3" for slot 3: the buy button's name under its package root.
+  [[nodiscard]] static std::string BuyButtonName(int slotId);
+  // Binds the buy button of slot `slotId` under `packageRoot` (its animated button, else
+  // its standard one) to BuyPackage; with no root or no button nothing is bound.
+  static void BindBuyButton(engine::GameObject* packageRoot, int slotId);
+  // Runs the installed purchase of slot 1..8.
+  static void BuyPackage(int slotId);
+  static void SetPurchase(std::function<void(int slotId)> purchase);
+  static void SetPriceLabel(std::function<void(engine::Text* label, int slotId)> setLabel);
+  // Back to the stand-ins described above.
   static void ResetPurchase();
-  // The price label of product 1..8 ("$0.99"), from the tunables.
-  static void SetFixedPriceLabel(engine::Text* label, int product);
+  // The price label of slot 1..8, through the installed labeller.
+  static void SetFixedPriceLabel(engine::Text* label, int slotId);
 };
 
 // The coin shop opened from the map's coin bar ("ShopPopupMap").

@@ -231,7 +231,7 @@ engine::GameObject* Package(engine::GameObject* parent, int product, Vec2 size, 
   ui::Picture("Coin", root, UiSprite("coin"), {70.0f, 70.0f}, {-size.x * 0.5f + 60.0f, 10.0f});
   *coins = ui::Label("Coins", root, "0", {130.0f, 60.0f}, {-size.x * 0.5f + 170.0f, 10.0f}, 40, kInk,
                      engine::TextAnchor::MiddleLeft);
-  *cost = ui::CaptionButton(ShopPurchaseHandler::kBuyButtonName, root, "button_green", "", {150.0f, 70.0f},
+  *cost = ui::CaptionButton(ShopPurchaseHandler::BuyButtonName(product), root, "button_green", "", {150.0f, 70.0f},
                             {size.x * 0.5f - 95.0f, 4.0f}, 34, nullptr)
               .caption;
   return root;

@@ -293,6 +293,7 @@ TEST_F(DirectSdkBootstrapFlowTest, ThePanelIsHiddenWhileTheHostsScreensShowABloc
 TEST_F(DirectSdkBootstrapFlowTest, SignOutIsRefusedWhileAPurchaseRuns) {
   DirectSdkBootstrapFlow& flow = Boot();
   Post("BootstrapReady", "{}");
+  flow.purchaseBusy = true;  // as StartPurchase marks it before it asks the host
   Post("PurchaseStarted", "{}");
   std::string message;
   flow.SignOut([&](bool success, const std::string& text) {
@@ -376,6 +377,7 @@ TEST_F(DirectSdkBootstrapFlowTest, PurchaseAndBrokenEventsEndInTheirPlayerTexts)
   };
   for (const Case& c : cases) {
     FloatingTextManager::ClearRecent();
+    flow.purchaseBusy = true;  // as StartPurchase marks it before it asks the host
     Post("PurchaseStarted", "{}");
     EXPECT_TRUE(flow.purchaseBusy);
     EXPECT_NE(PaymentWaitingOverlay::instance, nullptr);

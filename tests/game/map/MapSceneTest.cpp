@@ -318,7 +318,7 @@ TEST_F(MapSceneTest, TheStandInsOfTheOnlineFeaturesTellThePlayer) {
   engine->StepFrames(2);
   engine::GameObject* shop = engine::GameObject::Find("ShopPopupMap(Clone)");
   ASSERT_NE(shop, nullptr);
-  shop->transform()->Find("Package 8/BuyButton")->gameObject()->GetComponent<game::AnimatedButton>()->Press();
+  shop->transform()->Find("Package 8/Button 8")->gameObject()->GetComponent<game::AnimatedButton>()->Press();
   engine->RunFor(0.2);
   EXPECT_EQ(game::FloatingTextManager::RecentMessages().back(), game::ShopPurchaseHandler::kPurchaseFailed);
 }

@@ -1,0 +1,261 @@
+// The bootstrap flow's purchases and gift-code redemptions: starting them at the host,
+// crediting what the host verified exactly once per transaction key, and answering the
+// shop and the gift-code dialog.
+#include <exception>
+#include <string>
+#include <utility>
+
+#include "engine/core/Log.h"
+#include "engine/json/StrictJson.h"
+#include "engine/routine/Wait.h"
+#include "engine/storage/DataFolder.h"
+#include "game/direct/DirectErrors.h"
+#include "game/direct/DirectRedeemReceipts.h"
+#include "game/direct/DirectRewardProtocol.h"
+#include "game/direct/DirectSdkBootstrapFlow.h"
+#include "game/direct/GiftCodeRedeemService.h"
+#include "game/direct/GiftCodeView.h"
+#include "game/direct/PaymentWaitingOverlay.h"
+#include "game/direct/ProjectUiBridge.h"
+#include "game/direct/ProjectUiRefresh.h"
+#include "game/direct/RechargeCtrl.h"
+#include "game/direct/RechargeData.h"
+#include "game/direct/RechargeProductCatalog.h"
+#include "game/direct/RedeemError.h"
+#include "game/map/MapScene.h"
+#include "game/orvane/OrvaneSdkHost.h"
+#include "game/player/save/CoreData.h"
+
+namespace game {
+
+using OrvaneSDK::OrvaneSdkHost;
+
+namespace {
+
+constexpr std::string_view kAuthority = "DIRECT_GAMECENTER";
+constexpr double kRedeemTimeoutSeconds = 60.0;
+
+constexpr std::string_view kPaymentsUnavailable = "Payments are unavailable. Please try again later.";
+constexpr std::string_view kRedeemEmpty = "Please enter a redeem code.";
+constexpr std::string_view kRedeemTooLong = "Redeem code is too long.";
+constexpr std::string_view kRedeemRefused = "A redeem request is already pending or services are unavailable.";
+constexpr std::string_view kRedeemUnavailable = "Redeeming is unavailable. Please try again later.";
+constexpr std::string_view kRedeemTimedOut = "Redeem request timed out. The request is still pending.";
+constexpr std::string_view kRedeemPending = "Redeemed, but reward delivery is pending. Please try again later.";
+
+bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t\r\n\v\f") == std::string_view::npos; }
+
+std::optional<std::string> StringMember(const engine::Json& payload, std::string_view key) {
+  const auto found = payload.find(key);
+  if (found == payload.end() || !found->is_string()) return std::nullopt;
+  return found->get<std::string>();
+}
+
+// The host's reward text: a string as it stands, nothing for absent or null, and any
+// other value written back as JSON so that the reader judges it.
+std::optional<std::string> RewardText(const engine::Json& payload) {
+  const auto found = payload.find("rewardJson");
+  if (found == payload.end() || found->is_null()) return std::nullopt;
+  if (found->is_string()) return found->get<std::string>();
+  return engine::WriteCompact(*found);
+}
+
+bool IsAccepted(const engine::Json& payload) {
+  const auto found = payload.find("ok");
+  return found != payload.end() && found->is_boolean() && found->get<bool>();
+}
+
+}  // namespace
+
+void DirectSdkBootstrapFlow::InstallPurchasesAndRedeem() {
+  DirectFlowSeams& seams = DirectFlowSeams::Installed();
+  seams.startPurchase = [](DirectSdkBootstrapFlow& flow, const RechargeProductDefinition& product) {
+    flow.StartHostPurchase(product);
+  };
+  seams.handlePurchase = [](DirectSdkBootstrapFlow& flow, const std::string& payload) { flow.HandlePurchase(payload); };
+  seams.redeem = [](DirectSdkBootstrapFlow& flow, const std::string& code, GoogleSdkRuntime::ResultCallback callback) {
+    flow.RedeemWithHost(code, std::move(callback));
+  };
+  seams.handleRedeem = [](DirectSdkBootstrapFlow& flow, const std::string& payload) { flow.HandleRedeem(payload); };
+  seams.failRedeem = [](DirectSdkBootstrapFlow& flow, const std::string& message) {
+    flow.FinishRedeem(Failed(message));
+  };
+  seams.recoverRedeemReceipts = [](DirectSdkBootstrapFlow& flow) { (void)flow.RedeemReceipts().RecoverRedeemReceipts(); };
+  seams.closeGiftCodeView = [] { GiftCodeView::CloseView(); };
+  seams.initRecharge = [] { RechargeCtrl::Instance().Init(); };
+  RechargeCtrl::BindShops();
+  MapOnlineEntries::Installed().openGiftCodes = [] { GiftCodeView::OpenView(); };
+}
+
+// ---- purchases ---------------------------------------------------------------------
+
+void DirectSdkBootstrapFlow::StartHostPurchase(const RechargeProductDefinition& product) {
+  if (!CanUsePayments() || !product.Enabled || IsBlank(product.ProductId)) {
+    ProjectUiBridge::FloatingTextRaw(kPaymentsUnavailable);
+    return;
+  }
+  purchaseBusy = true;
+  try {
+    OrvaneSdkHost::StartPurchase(product.ProductId);
+  } catch (const std::exception& error) {
+    engine::log::Warning(std::string("DirectSdkBootstrapFlow: the host could not start a purchase: ") + error.what());
+    EndPurchase(PaymentStartFailedText);
+  }
+}
+
+void DirectSdkBootstrapFlow::OnPurchaseStarted() {
+  // This flow marks its own purchases busy before the host is asked, so a start reported
+  // while nothing is busy belongs to a purchase that already ended (its start came late)
+  // or that this flow never began; showing it would block payments with nothing left to
+  // end them.
+  if (!purchaseBusy) {
+    Diagnostic("payment", "stale_purchase_started");
+    return;
+  }
+  PaymentWaitingOverlay::Show(PaymentProcessing);
+}
+
+void DirectSdkBootstrapFlow::HandlePurchase(const std::string& payloadJson) {
+  const engine::Json payload = engine::ReadObject(payloadJson);
+  const std::optional<std::string> key = StringMember(payload, "transactionKey");
+  bool localHandled = false;
+  try {
+    if (!key || IsBlank(*key) || StringMember(payload, "authorityMode") != kAuthority || !BindAccount()) {
+      throw DirectDataError("PAYMENT_FIELDS");
+    }
+    const auto product =
+        RechargeProductCatalog::Instance().FindHistoricalProduct(StringMember(payload, "productId").value_or(""));
+    CoreData* data = CoreData::instance;
+    if (!product || data == nullptr) throw DirectDataError("PAYMENT_PRODUCT");
+    // A purchase delivered again is confirmed again, never credited again.
+    if (data->directPurchases.count(*key) == 0) {
+      const engine::Json base = {{"1", VantaroPurchaseRewardResolver::GetCoinCountBySlot(product->SlotId)}};
+      const auto rewards = DirectRewardProtocol::Purchase(
+          engine::WriteCompact(base), RewardText(payload).value_or(""),
+          [this](std::string_view code) { Diagnostic("reward_skip", code); });
+      data->CommitDirectReward(*key, false, rewards);
+    }
+    localHandled = true;
+  } catch (const std::exception& error) {
+    engine::log::Warning(std::string("DirectSdkBootstrapFlow: purchase not credited: ") + error.what());
+    Diagnostic("payment", "reward_not_committed");
+  }
+  try {
+    OrvaneSdkHost::FinishPurchase(key.value_or(""), localHandled);
+  } catch (const std::exception&) {
+    Diagnostic("payment", "platform_confirmation_failed");
+  }
+  purchaseBusy = false;
+  PaymentWaitingOverlay::Hide();
+  if (!localHandled) {
+    ProjectUiBridge::FloatingTextRaw(PaymentRewardsPending);
+    return;
+  }
+  try {
+    ProjectUiRefresh::RefreshCoinAndPlayerInfo();
+  } catch (const std::exception&) {
+    Diagnostic("payment", "ui_refresh_failed");
+  }
+  RequestSave("payment");
+}
+
+// ---- gift codes --------------------------------------------------------------------
+
+GiftCodeRedeemOutcome DirectSdkBootstrapFlow::Failed(std::string message) {
+  GiftCodeRedeemOutcome outcome;
+  outcome.Message = std::move(message);
+  return outcome;
+}
+
+void DirectSdkBootstrapFlow::RedeemWithHost(const std::string& rawCode, GoogleSdkRuntime::ResultCallback callback) {
+  const auto refuse = [&callback](std::string_view message) {
+    if (callback) callback(false, std::string(message));
+  };
+  const std::string code = GiftCodeRedeemService::TrimCode(rawCode);
+  if (code.empty()) return refuse(kRedeemEmpty);
+  if (GiftCodeRedeemService::CharacterCount(code) > GiftCodeRedeemService::MaxCodeLength) return refuse(kRedeemTooLong);
+  if (!CanRedeem()) return refuse(kRedeemRefused);
+
+  redeemBusy = true;
+  redeemCallback = std::move(callback);
+  // The wait belongs to this request, not to the bootstrap attempt: a host that starts
+  // its attempt over after a block must not leave the dialog waiting for ever.
+  ++redeemRequest_;
+  StopRoutine(redeemTimeout_);
+  redeemTimeout_ = StartRoutine(RedeemTimeout(redeemRequest_), "DirectRedeemTimeout");
+  try {
+    OrvaneSdkHost::RedeemCode(code);
+  } catch (const std::exception& error) {
+    engine::log::Warning(std::string("DirectSdkBootstrapFlow: the host could not take a gift code: ") + error.what());
+    FinishRedeem(Failed(std::string(kRedeemUnavailable)));
+  }
+}
+
+engine::Routine DirectSdkBootstrapFlow::RedeemTimeout(std::uint64_t request) {
+  co_await engine::WaitForSecondsRealtime(static_cast<float>(kRedeemTimeoutSeconds));
+  if (request != redeemRequest_ || !redeemBusy) co_return;
+  // The dialog is answered; the flow stays busy so that the host's late answer is still
+  // credited and no other code is sent before it.
+  auto callback = std::move(redeemCallback);
+  redeemCallback = nullptr;
+  if (callback) callback(false, std::string(kRedeemTimedOut));
+}
+
+void DirectSdkBootstrapFlow::FinishRedeem(const std::optional<GiftCodeRedeemOutcome>& outcome) {
+  redeemBusy = false;
+  StopRoutine(redeemTimeout_);
+  redeemTimeout_ = {};
+  auto callback = std::move(redeemCallback);
+  redeemCallback = nullptr;
+  if (callback && outcome) callback(outcome->IsSuccess, outcome->Message);
+}
+
+void DirectSdkBootstrapFlow::HandleRedeem(const std::string& payloadJson) {
+  if (!redeemBusy) {
+    Diagnostic("redeem", "unrequested_result");
+    return;
+  }
+  const engine::Json payload = engine::ReadObject(payloadJson);
+  if (!IsAccepted(payload)) {
+    FinishRedeem(Failed(RedeemError(StringMember(payload, "errorCode").value_or("UNKNOWN"),
+                                    StringMember(payload, "message"))));
+    return;
+  }
+  const std::optional<std::string> key = StringMember(payload, "transactionKey");
+  // The host answers each code once, and each success has its own key: a success whose
+  // key is already credited is an earlier answer delivered again, not the answer to the
+  // code now pending, which must still be waited for.
+  if (key && CoreData::instance != nullptr && CoreData::instance->directRedeems.count(*key) != 0) {
+    Diagnostic("redeem", "duplicate_result");
+    return;
+  }
+  std::optional<GiftCodeRedeemOutcome> outcome;
+  try {
+    if (!key || IsBlank(*key) || StringMember(payload, "authorityMode") != kAuthority || !BindAccount()) {
+      throw DirectDataError("REDEEM_FIELDS");
+    }
+    outcome = RedeemReceipts().CreditRedeemResult(*key, RewardText(payload).value_or("{}"), generation_);
+  } catch (const std::exception& error) {
+    engine::log::Warning(std::string("DirectSdkBootstrapFlow: gift-code reward pending: ") + error.what());
+    Diagnostic("redeem", "reward_pending");
+    outcome = Failed(std::string(kRedeemPending));
+  }
+  FinishRedeem(outcome);
+}
+
+DirectRedeemReceipts DirectSdkBootstrapFlow::RedeemReceipts() {
+  DirectRedeemReceipts::Context context;
+  context.dataFolder = engine::DataFolder::Ensure();
+  context.account = account_.value_or("");
+  context.warning = [this](std::string_view code) { Diagnostic("reward_skip", code); };
+  context.diagnostic = [this](std::string_view phase, std::string_view reason) { Diagnostic(phase, reason); };
+  context.rewardSummary = [](const std::vector<GiftCodeRewardItem>& items) {
+    const VantaroGiftCodeRewardAdapter adapter;
+    return GiftCodeRedeemService::BuildRewardSummary(items, &adapter);
+  };
+  context.refreshDisplay = [] { ProjectUiRefresh::RefreshCoinAndPlayerInfo(); };
+  context.requestSave = [this](std::string_view reason) { RequestSave(std::string(reason)); };
+  return DirectRedeemReceipts(std::move(context));
+}
+
+}  // namespace game

@@ -1,0 +1,73 @@
+#include "game/direct/RechargeData.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Text.h"
+#include "game/common/Configuration.h"
+
+namespace game {
+
+std::optional<RechargeProductDefinition> RechargeData::GetProductDefinition(RechargeType type, int slotId) const {
+  return RechargeProductCatalog::Instance().GetProduct(type, slotId);
+}
+
+std::string RechargeData::GetSlotsShowPrice(RechargeType type, int slotId) const {
+  return GetFixedSlotsShowPrice(type, slotId);
+}
+
+std::string RechargeData::GetFixedSlotsShowPrice(RechargeType type, int slotId) const {
+  const auto definition = GetProductDefinition(type, slotId);
+  return GetFixedPriceTextBySlot(definition ? definition->FallbackPriceSlot : slotId);
+}
+
+float RechargeData::GetPriceBySlot(int slotId) {
+  const Configuration* config = Configuration::instance;
+  if (config == nullptr) return 0.0f;
+  switch (slotId) {
+    case 1: return config->product1Price;
+    case 2: return config->product2Price;
+    case 3: return config->product3Price;
+    case 4: return config->product4Price;
+    case 5: return config->product5Price;
+    case 6: return config->product6Price;
+    case 7: return config->product7Price;
+    case 8: return config->product8Price;
+    default: return 0.0f;
+  }
+}
+
+std::string RechargeData::FormatLocalPrice(float price) {
+  if (!std::isfinite(price) || price <= 0.0f) return "";
+  char digits[64];
+  const auto written = std::to_chars(digits, digits + sizeof digits, static_cast<double>(price),
+                                     std::chars_format::fixed, 2);
+  return std::string(LocalCurrencySymbol) + std::string(digits, written.ptr);
+}
+
+std::string RechargeData::GetFixedPriceTextBySlot(int slotId) { return FormatLocalPrice(GetPriceBySlot(slotId)); }
+
+void RechargeData::SetFixedPriceLabel(engine::Text* label, int slotId) {
+  if (label == nullptr) return;
+  label->text = GetFixedPriceTextBySlot(slotId);
+  label->gameObject()->SetActive(!label->text.empty());
+}
+
+int VantaroPurchaseRewardResolver::GetCoinCountBySlot(int slotId) {
+  const Configuration* config = Configuration::instance;
+  if (config == nullptr) return 0;
+  switch (slotId) {
+    case 1: return config->product1Coin;
+    case 2: return config->product2Coin;
+    case 3: return config->product3Coin;
+    case 4: return config->product4Coin;
+    case 5: return config->product5Coin;
+    case 6: return config->product6Coin;
+    case 7: return config->product7Coin;
+    case 8: return config->product8Coin;
+    default: return 0;
+  }
+}
+
+}  // namespace game
