@@ -92,7 +92,7 @@ void CloudSaveService::MarkDirty(engine::Component* runner, std::string_view, bo
   isDirty = true;
   StoreDirtyFlag(true);
   if (!initialSyncCompleted || !canUseOnlineFeatures || runner == nullptr) return;
-  if (uploadRoutine) {
+  if (uploadRunning) {
     saveQueuedAfterCurrent = true;
     return;
   }
@@ -122,19 +122,26 @@ void CloudSaveService::SaveNow(engine::Component* runner, std::string_view, bool
 }
 
 void CloudSaveService::QueueImmediateSave(engine::Component* runner) {
-  if (uploadRoutine) {
+  if (uploadRunning) {
     saveQueuedAfterCurrent = true;
     return;
   }
-  uploadRoutine = runner->StartRoutine(UploadRoutine(runner), "CloudSaveUpload");
+  // The flag is raised first: a routine that ends before its first wait clears it while
+  // StartRoutine is still running.
+  uploadRunning = true;
+  const engine::RoutineHandle handle = runner->StartRoutine(UploadRoutine(runner), "CloudSaveUpload");
+  if (uploadRunning) uploadRoutine = handle;
 }
 
 engine::Routine CloudSaveService::UploadRoutine(engine::Component* runner) {
   // Clears the handle however the routine finishes, so a later request starts a new one.
   struct HandleReset {
-    engine::RoutineHandle* handle;
-    ~HandleReset() { *handle = {}; }
-  } reset{&uploadRoutine};
+    CloudSaveService* service;
+    ~HandleReset() {
+      service->uploadRoutine = {};
+      service->uploadRunning = false;
+    }
+  } reset{this};
   // Declared outside the loop: the routine frame keeps them across every await.
   FirstWriteConfirmation answer = FirstWriteConfirmation::Unknown;
   std::optional<ServiceStatus> uploaded;

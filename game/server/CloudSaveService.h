@@ -52,7 +52,7 @@ class CloudSaveService {
   [[nodiscard]] bool IsDirty() const noexcept { return isDirty; }
   [[nodiscard]] bool InitialSyncCompleted() const noexcept { return initialSyncCompleted; }
   [[nodiscard]] bool CloudRecordExists() const noexcept { return cloudRecordExists; }
-  [[nodiscard]] bool IsUploading() const noexcept { return static_cast<bool>(uploadRoutine); }
+  [[nodiscard]] bool IsUploading() const noexcept { return uploadRunning; }
   [[nodiscard]] bool IsBatchTimerRunning() const noexcept { return static_cast<bool>(batchTimer); }
 
  private:
@@ -83,6 +83,7 @@ class CloudSaveService {
   double nextFirstWriteConfirmAllowedAt = 0.0;  // real seconds since start-up
   engine::RoutineHandle batchTimer;
   engine::RoutineHandle uploadRoutine;
+  bool uploadRunning = false;
   engine::Component* batchTimerRunner = nullptr;
 };
 
