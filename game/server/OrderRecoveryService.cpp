@@ -181,7 +181,13 @@ bool OrderRecoveryService::CreditPaid(std::string_view key, std::string_view pro
 }
 
 void OrderRecoveryService::ScheduleRetry(engine::Component& runner, std::string orderNo, std::string purchaseToken) {
-  runner.StartRoutine(RetrySequence(&runner, std::move(orderNo), std::move(purchaseToken)), "OrderRecoveryRetry");
+  runner.StartRoutine(OwnedRetrySequence(&runner, std::move(orderNo), std::move(purchaseToken)),
+                      "OrderRecoveryRetry");
+}
+
+engine::Routine OrderRecoveryService::OwnedRetrySequence(engine::Component* runner, std::string orderNo,
+                                                         std::string purchaseToken) {
+  co_await RetrySequence(runner, &orderNo, &purchaseToken);
 }
 
 std::optional<CachedPendingPurchase> OrderRecoveryService::FindPending(std::string_view orderNo,
@@ -196,8 +202,10 @@ std::optional<CachedPendingPurchase> OrderRecoveryService::FindPending(std::stri
   return std::nullopt;
 }
 
-engine::Routine OrderRecoveryService::RetrySequence(engine::Component* runner, std::string orderNo,
-                                                    std::string purchaseToken) {
+engine::Routine OrderRecoveryService::RetrySequence(engine::Component* runner, const std::string* orderNoPointer,
+                                                    const std::string* purchaseTokenPointer) {
+  const std::string& orderNo = *orderNoPointer;
+  const std::string& purchaseToken = *purchaseTokenPointer;
   // Loop state lives at function scope: the routine frame keeps it across every await.
   bool succeeded = false;
   std::optional<CachedPendingPurchase> entry;
@@ -214,7 +222,7 @@ engine::Routine OrderRecoveryService::RetrySequence(engine::Component* runner, s
                       " orderNo=" + Shown(entry->orderNo) + " productId=" + Shown(entry->productId) +
                       " purchaseToken=" + Token(entry->purchaseToken));
     succeeded = false;
-    co_await SubmitOrRecover(runner, *entry, &succeeded);
+    co_await SubmitOrRecover(runner, &*entry, &succeeded);
     if (succeeded) {
       engine::log::Info("OrderRecoveryService: retry attempt finished successfully. attempt=" +
                         std::to_string(attempt) + " orderNo=" + Shown(orderNo) +
@@ -226,8 +234,9 @@ engine::Routine OrderRecoveryService::RetrySequence(engine::Component* runner, s
                        " purchaseToken=" + Token(purchaseToken));
 }
 
-engine::Routine OrderRecoveryService::SubmitOrRecover(engine::Component* runner, CachedPendingPurchase entry,
-                                                      bool* succeeded) {
+engine::Routine OrderRecoveryService::SubmitOrRecover(engine::Component* runner,
+                                                      const CachedPendingPurchase* entryPointer, bool* succeeded) {
+  const CachedPendingPurchase& entry = *entryPointer;
   *succeeded = false;
   if (entry.purchaseToken.empty()) co_return;
   // Both answers at function scope: the routine frame keeps them across the await.
@@ -242,7 +251,7 @@ engine::Routine OrderRecoveryService::SubmitOrRecover(engine::Component* runner,
       submitAnswer->result = result;
       submitAnswer->received = true;
     });
-    co_await engine::WaitUntil([submitAnswer] { return submitAnswer->received; });
+    co_await engine::WaitUntil([answer = submitAnswer.get()] { return answer->received; });
     const auto& result = submitAnswer->result;
     if (!IsPaid(result.Success, result.Data.verified, result.Data.status)) {
       engine::log::Warning("OrderRecoveryService: submit did not complete payment. orderNo=" + entry.orderNo +
@@ -280,7 +289,7 @@ engine::Routine OrderRecoveryService::SubmitOrRecover(engine::Component* runner,
     recoverAnswer->result = result;
     recoverAnswer->received = true;
   });
-  co_await engine::WaitUntil([recoverAnswer] { return recoverAnswer->received; });
+  co_await engine::WaitUntil([answer = recoverAnswer.get()] { return answer->received; });
   const auto& result = recoverAnswer->result;
   if (!IsPaid(result.Success, result.Data.verified, result.Data.status)) {
     engine::log::Warning("OrderRecoveryService: recover did not complete payment. orderNo=" + Shown(entry.orderNo) +
@@ -371,7 +380,7 @@ engine::Routine OrderRecoveryService::StartupRoutine(engine::Component* runner, 
       if (!restored->has_value()) *restored = purchases;
     });
     co_await engine::WaitUntil(
-        [restored, deadline = engine::Time::realtimeSinceStartup() + RestorePurchasesTimeoutSeconds] { return restored->has_value() || engine::Time::realtimeSinceStartup() >= deadline; });
+        [restored = restored.get(), deadline = engine::Time::realtimeSinceStartup() + RestorePurchasesTimeoutSeconds] { return restored->has_value() || engine::Time::realtimeSinceStartup() >= deadline; });
     if (!restored->has_value()) {
       engine::log::Warning(
           "OrderRecoveryService: restore purchases timed out, skipping restore and continuing recovery.");
@@ -383,13 +392,15 @@ engine::Routine OrderRecoveryService::StartupRoutine(engine::Component* runner, 
     SaveCache(cache);
   }
   for (std::size_t i = 0; i < cache.pendingPurchases.size(); ++i) {
-    co_await RetrySequence(runner, cache.pendingPurchases[i].orderNo, cache.pendingPurchases[i].purchaseToken);
+    co_await RetrySequence(runner, &cache.pendingPurchases[i].orderNo, &cache.pendingPurchases[i].purchaseToken);
   }
-  for (std::size_t i = 0; i < cache.createdOrders.size(); ++i) co_await QueryCreatedOrder(runner, cache.createdOrders[i]);
+  for (std::size_t i = 0; i < cache.createdOrders.size(); ++i) co_await QueryCreatedOrder(runner, &cache.createdOrders[i]);
   if (onCompleted) onCompleted();
 }
 
-engine::Routine OrderRecoveryService::QueryCreatedOrder(engine::Component* runner, CachedCreatedOrder order) {
+engine::Routine OrderRecoveryService::QueryCreatedOrder(engine::Component* runner,
+                                                        const CachedCreatedOrder* orderPointer) {
+  const CachedCreatedOrder& order = *orderPointer;
   engine::log::Info("OrderRecoveryService: querying created order status. orderNo=" + Shown(order.orderNo) +
                     " productId=" + Shown(order.productId));
   auto answer = std::make_shared<Answer<RechargeQueryResponseData>>();
@@ -397,7 +408,7 @@ engine::Routine OrderRecoveryService::QueryCreatedOrder(engine::Component* runne
     answer->result = result;
     answer->received = true;
   });
-  co_await engine::WaitUntil([answer] { return answer->received; });
+  co_await engine::WaitUntil([received = &answer->received] { return *received; });
   const auto& result = answer->result;
   if (!IsPaid(result.Success, result.Data.verified, result.Data.status)) {
     engine::log::Warning("OrderRecoveryService: created order query did not resolve order. orderNo=" +

@@ -61,11 +61,15 @@ class OrderRecoveryService {
  private:
   [[nodiscard]] std::optional<CachedPendingPurchase> FindPending(std::string_view orderNo,
                                                                  std::string_view purchaseToken) const;
-  engine::Routine RetrySequence(engine::Component* runner, std::string orderNo, std::string purchaseToken);
-  engine::Routine SubmitOrRecover(engine::Component* runner, CachedPendingPurchase entry, bool* succeeded);
+  // Awaited routines take pointers into their caller's frame: this compiler may destroy a
+  // co_await temporary (by-value arguments included) twice.
+  engine::Routine OwnedRetrySequence(engine::Component* runner, std::string orderNo, std::string purchaseToken);
+  engine::Routine RetrySequence(engine::Component* runner, const std::string* orderNo,
+                                const std::string* purchaseToken);
+  engine::Routine SubmitOrRecover(engine::Component* runner, const CachedPendingPurchase* entry, bool* succeeded);
   engine::Routine StartupRoutine(engine::Component* runner, IPlatformBilling* billing,
                                  std::function<void()> onCompleted);
-  engine::Routine QueryCreatedOrder(engine::Component* runner, CachedCreatedOrder order);
+  engine::Routine QueryCreatedOrder(engine::Component* runner, const CachedCreatedOrder* order);
   void PromoteRestored(CachedOrderStore& cache, const std::vector<PlatformPurchaseRecord>& restored) const;
   bool CreditPaid(std::string_view key, std::string_view productId, std::int32_t rechargeType, std::int32_t slotId,
                   const engine::Json& reward);
