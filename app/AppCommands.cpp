@@ -9,6 +9,7 @@
 #include "app/AppFolders.h"
 #include "app/AppInfo.h"
 #include "app/AutoplayCommand.h"
+#include "app/DesktopJavaRuntime.h"
 #include "app/GameShell.h"
 #include "app/PlayActions.h"
 #include "app/PlayCommand.h"
@@ -156,6 +157,7 @@ bool StartWindowGame(const CommandLine& command, std::unique_ptr<engine::log::Fi
   try {
     std::error_code ignored;
     logFile = ConfigureFolders(std::filesystem::read_symlink("/proc/self/exe", ignored), command.dataDir);
+    InstallDesktopJavaRuntime(engine::DataFolder::Ensure());
     shell = std::make_unique<GameShell>();
   } catch (const std::exception& error) {
     err << "vantaro: " << error.what() << "\n";
@@ -172,9 +174,11 @@ struct ScreenshotData {
   bool temporary = false;
   std::unique_ptr<engine::Preferences> preferences;
   std::unique_ptr<GameShell> shell;
+  bool hostInstalled = false;
 
   ~ScreenshotData() {
     shell.reset();
+    if (hostInstalled) UninstallDesktopJavaRuntime();
     preferences.reset();
     std::error_code ignored;
     if (temporary) std::filesystem::remove_all(folder, ignored);
@@ -195,6 +199,9 @@ void OpenScreenshotData(const CommandLine& command, std::string_view scene, Scre
                                : std::filesystem::path(*command.dataDir);
   data.preferences = std::make_unique<engine::Preferences>(data.folder / "preferences.json");
   if (data.temporary && scene == game::kMapSceneName) data.preferences->SetInt(game::UISettingsPopup::kCanvasPreference, 1);
+  // The start scene is pictured as the player finds it: through the host's own screens.
+  InstallDesktopJavaRuntime(data.folder);
+  data.hostInstalled = true;
   data.shell = std::make_unique<GameShell>(data.preferences.get(), data.folder);
 }
 
@@ -229,7 +236,11 @@ int RunWindow(const CommandLine& command, std::ostream& err) {
     engine.StepFrame();
     pacer.EndFrame();
   }
-  if (shell != nullptr) shell->Quit();
+  if (shell != nullptr) {
+    shell->Quit();
+    (void)SettleDesktopHost(engine);
+  }
+  UninstallDesktopJavaRuntime();
   engine::Preferences::CloseShared();
   engine::AudioSystem::Shutdown();
   return 0;

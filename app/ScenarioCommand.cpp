@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AppFolders.h"
+#include "app/DesktopJavaRuntime.h"
 #include "app/GameShell.h"
 #include "app/ScenarioHost.h"
 #include "app/ScenarioPlayer.h"
@@ -82,6 +83,7 @@ class Life {
         report["completed"] = step.position;
       }
       shell_->Quit();
+      if (!SettleDesktopHost(*engine_)) report["error"] = "the host stand-in did not finish its work at quit";
       report["player"] = PlayerState();
       report["textsShown"] = game::FloatingTextManager::RecentMessages();
       if (host_) report["cloudSaves"] = host_->CloudSaves();
@@ -101,6 +103,7 @@ class Life {
     engine_->SetInput(&input_);
     engine::Camera::SetScreenSize(720, 1280);
     RegisterScenes({&audio_});
+    InstallDesktopJavaRuntime(folder_);
     shell_ = std::make_unique<GameShell>();
     host_ = MakeScenarioHost();
     player_ = std::make_unique<ScenarioPlayer>(*engine_, host_.get());
