@@ -1,0 +1,168 @@
+// The billing bridge through the in-process Java interop to the store stand-in, whose
+// answers come from its own thread; with the purchase routine and the recovery against the
+// reference server on loopback.
+
+#include "game/server/GooglePlayBilling.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "engine/interop/InProcessInterop.h"
+#include "game/server/GoogleSdkPurchaseRoutine.h"
+#include "game/server/VantaroRewardAdapters.h"
+#include "platform/billing/GooglePlayBillingStandIn.h"
+#include "tests/game/server/ServerChannelFixture.h"
+
+namespace {
+
+using game::BillingProductDefinition;
+using game::GooglePlayBillingBridge;
+using game::PlatformPurchaseRecord;
+using game::PlatformPurchaseResult;
+using platform::billing::StoreScript;
+using server_channel_testing::ServerChannelTest;
+
+class CountingRewardAdapter : public game::IGameRewardAdapter {
+ public:
+  bool ApplyReward(const game::RewardGrantData* data) override {
+    credits.push_back(data->ItemCounts);
+    return true;
+  }
+  std::vector<std::map<std::int32_t, std::int32_t>> credits;
+};
+
+class GooglePlayBillingTest : public ServerChannelTest {
+ protected:
+  void SetUp() override {
+    ServerChannelTest::SetUp();
+    auto interop = std::make_shared<engine::interop::InProcessInterop>();
+    platform::billing::GooglePlayBillingStandIn::Register(*interop, script_);
+    engine::interop::InstallInterop(interop);
+    script_->prices = {{"coins_small", "€0.99"}, {"coins_big", "€4.99"}};
+    script_->mintToken = [this](const std::string& product, const std::string& order) {
+      return StoreReceipt(product, order);
+    };
+  }
+  void TearDown() override {
+    bridge_.reset();
+    engine::interop::InstallInterop(nullptr);
+    ServerChannelTest::TearDown();
+  }
+
+  bool Initialize(const game::BillingProductCatalog& products) {
+    std::optional<bool> answer;
+    bridge_->Initialize(*runner_, products, [&](bool success, const std::string&) { answer = success; });
+    EXPECT_TRUE(RunUntil([&] { return answer.has_value(); }));
+    return answer.value_or(false);
+  }
+  PlatformPurchaseResult Buy(const BillingProductDefinition& product, const std::string& accountId) {
+    std::optional<PlatformPurchaseResult> answer;
+    std::thread::id answeredOn;
+    bridge_->Purchase(*runner_, product, accountId, [&](const PlatformPurchaseResult& result) {
+      answer = result;
+      answeredOn = std::this_thread::get_id();
+    });
+    EXPECT_TRUE(RunUntil([&] { return answer.has_value(); }));
+    EXPECT_EQ(answeredOn, std::this_thread::get_id()) << "store answers are delivered on the main thread";
+    return answer.value_or(PlatformPurchaseResult{});
+  }
+  std::vector<PlatformPurchaseRecord> Restore() {
+    std::optional<std::vector<PlatformPurchaseRecord>> answer;
+    bridge_->RestorePurchases(*runner_, [&](const auto& records) { answer = records; });
+    EXPECT_TRUE(RunUntil([&] { return answer.has_value(); }));
+    return answer.value_or(std::vector<PlatformPurchaseRecord>{});
+  }
+
+  std::shared_ptr<StoreScript> script_ = std::make_shared<StoreScript>();
+  std::unique_ptr<GooglePlayBillingBridge> bridge_ = std::make_unique<GooglePlayBillingBridge>();
+  const BillingProductDefinition small_{"small", 0, 1, "coins_small"};
+  const BillingProductDefinition big_{"big", 0, 2, "coins_big"};
+};
+
+TEST_F(GooglePlayBillingTest, InitializeLoadsPricesAndPurchasesStayOwned) {
+  EXPECT_FALSE(bridge_->IsReady());
+  ASSERT_TRUE(Initialize({small_, big_}));
+  EXPECT_TRUE(bridge_->IsReady());
+  EXPECT_EQ(bridge_->GetLocalizedPrice("coins_big"), "€4.99");
+  EXPECT_EQ(bridge_->GetLocalizedPrice("unknown"), "");
+
+  const PlatformPurchaseResult bought = Buy(small_, "VO-1");
+  ASSERT_TRUE(bought.Success) << bought.ErrorMessage;
+  EXPECT_EQ(bought.Purchase->ProductId, "coins_small");
+  EXPECT_EQ(bought.Purchase->PurchaseState, "PURCHASED");
+  EXPECT_EQ(bought.Purchase->ObfuscatedAccountId, "VO-1");
+  script_->nextDialog = StoreScript::DialogOutcome::BuyPending;
+  EXPECT_EQ(Buy(big_, "VO-2").Purchase->PurchaseState, "PENDING");
+
+  EXPECT_EQ(Restore().size(), 2u);
+  EXPECT_EQ(Restore().size(), 2u) << "nothing acknowledges or consumes a purchase on the client";
+}
+
+TEST_F(GooglePlayBillingTest, StoreFailuresAreReportedByKind) {
+  ASSERT_TRUE(Initialize({small_}));
+  struct Case {
+    StoreScript::DialogOutcome outcome;
+    bool cancelled;
+    const char* message;
+  };
+  const Case cases[] = {
+      {StoreScript::DialogOutcome::Cancel, true, "Google Play purchase was cancelled by the user."},
+      {StoreScript::DialogOutcome::Fail, false, "Google Play purchase failed."},
+      {StoreScript::DialogOutcome::LaunchFail, false, "Failed to launch Google Play purchase flow."},
+  };
+  for (const Case& c : cases) {
+    script_->nextDialog = c.outcome;
+    const PlatformPurchaseResult result = Buy(small_, "VO-1");
+    EXPECT_FALSE(result.Success);
+    EXPECT_EQ(result.UserCancelled, c.cancelled);
+    EXPECT_EQ(result.ErrorMessage, c.message);
+  }
+  EXPECT_TRUE(Restore().empty());
+
+  script_->setupSucceeds = false;
+  bridge_ = std::make_unique<GooglePlayBillingBridge>();
+  EXPECT_FALSE(Initialize({small_}));
+  EXPECT_FALSE(bridge_->IsReady());
+  script_->setupSucceeds = true;
+  EXPECT_FALSE(Initialize({BillingProductDefinition{"x", 0, 1, "not_sold"}}));
+  EXPECT_TRUE(Initialize({})) << "no products: ready at once";
+}
+
+TEST_F(GooglePlayBillingTest, APurchaseThroughTheStoreIsCreditedOnceAcrossARestart) {
+  ASSERT_TRUE(SignIn().Success);
+  CountingRewardAdapter rewards;
+  game::VantaroRewardCatalogAdapter catalog;
+  game::RewardService service(rewards, catalog);
+  game::VantaroPurchaseRewardResolver resolver(&service);
+  game::OrderRecoveryService recovery(*api_, &service, &resolver, nullptr, {small_}, *preferences_);
+  game::GoogleSdkPurchaseRoutine::Hooks hooks;
+  hooks.EnsureJwtSessionReady = [this](engine::Component&, bool* ready) -> engine::Routine {
+    *ready = session_->HasValidToken();
+    co_return;
+  };
+  game::GoogleSdkPurchaseRoutine routine(*api_, recovery, &service, &resolver, bridge_.get(), hooks);
+
+  // Not preloaded: the product is queried on demand.
+  routine.StartPurchase(*runner_, &small_);
+  ASSERT_TRUE(RunUntil([&] { return !routine.IsPurchaseFlowRunning(); }));
+  ASSERT_EQ(rewards.credits.size(), 1u);
+  EXPECT_EQ(script_->owned.size(), 1u);
+
+  bool recovered = false;
+  recovery.RecoverStartup(*runner_, bridge_.get(), [&] { recovered = true; });
+  ASSERT_TRUE(RunUntil([&] { return recovered; }));
+  EXPECT_EQ(rewards.credits.size(), 1u) << "the restored, still owned purchase is not credited again";
+}
+
+TEST(GooglePlayBillingRecordTest, ReadsTheFirstProductAndNamesTheState) {
+  const auto record = GooglePlayBillingBridge::ReadPurchase(engine::ReadJson(
+      R"({"productIds":["a","b"],"purchaseToken":"t","orderId":"o","purchaseState":2,"obfuscatedAccountId":"VO"})"));
+  EXPECT_EQ(record.ProductId, "a");
+  EXPECT_EQ(record.PurchaseState, "PENDING");
+  EXPECT_EQ(GooglePlayBillingBridge::PurchaseStateName(1), "PURCHASED");
+  EXPECT_EQ(GooglePlayBillingBridge::PurchaseStateName(0), "UNSPECIFIED");
+  EXPECT_EQ(GooglePlayBillingBridge::PurchaseStateName(7), "UNSPECIFIED");
+}
+
+}  // namespace
