@@ -129,7 +129,7 @@ void DirectSdkBootstrapFlow::HandlePurchase(const std::string& payloadJson) {
     if (!product || data == nullptr) throw DirectDataError("PAYMENT_PRODUCT");
     // A purchase delivered again is confirmed again, never credited again.
     if (data->directPurchases.count(*key) == 0) {
-      const engine::Json base = {{"1", VantaroPurchaseRewardResolver::GetCoinCountBySlot(product->SlotId)}};
+      const engine::Json base = {{"1", CoinsOfShopSlot(product->SlotId)}};
       const auto rewards = DirectRewardProtocol::Purchase(
           engine::WriteCompact(base), RewardText(payload).value_or(""),
           [this](std::string_view code) { Diagnostic("reward_skip", code); });

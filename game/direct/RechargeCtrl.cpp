@@ -26,7 +26,7 @@ void RechargeCtrl::BindShops() {
 
 void RechargeCtrl::BuyPackage(int slotId) {
   const auto grantSlotCoins = [slotId] {
-    const int coins = VantaroPurchaseRewardResolver::GetCoinCountBySlot(slotId);
+    const int coins = CoinsOfShopSlot(slotId);
     if (coins > 0 && CoreData::instance != nullptr) {
       CoreData::instance->SavePlayerCoin(CoreData::instance->GetPlayerCoin() + coins);
     }

@@ -54,7 +54,7 @@ void RechargeData::SetFixedPriceLabel(engine::Text* label, int slotId) {
   label->gameObject()->SetActive(!label->text.empty());
 }
 
-int VantaroPurchaseRewardResolver::GetCoinCountBySlot(int slotId) {
+int CoinsOfShopSlot(int slotId) {
   const Configuration* config = Configuration::instance;
   if (config == nullptr) return 0;
   switch (slotId) {

@@ -34,12 +34,8 @@ class RechargeData {
   static void SetFixedPriceLabel(engine::Text* label, int slotId);
 };
 
-// The coins a purchase of a slot credits before any extra of the host.
-class VantaroPurchaseRewardResolver {
- public:
-  VantaroPurchaseRewardResolver() = delete;
-  // productnCoin of slot 1..8; 0 for any other slot or without a Configuration.
-  [[nodiscard]] static int GetCoinCountBySlot(int slotId);
-};
+// The coins a purchase of a shop slot credits before any extra of the host or the server:
+// the Configuration's productNCoin of slot 1..8; 0 for any other slot or without one.
+[[nodiscard]] int CoinsOfShopSlot(int slotId);
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "game/direct/RechargeData.h"
 #include "game/common/Configuration.h"
 
 namespace game {
@@ -206,20 +207,6 @@ std::optional<RewardGrantData> VantaroPurchaseRewardResolver::BuildMergedReward(
   return base;
 }
 
-int VantaroPurchaseRewardResolver::GetCoinCountBySlot(int slotId) {
-  const Configuration* config = Configuration::instance;
-  if (config == nullptr) return 0;
-  switch (slotId) {
-    case 1: return config->product1Coin;
-    case 2: return config->product2Coin;
-    case 3: return config->product3Coin;
-    case 4: return config->product4Coin;
-    case 5: return config->product5Coin;
-    case 6: return config->product6Coin;
-    case 7: return config->product7Coin;
-    case 8: return config->product8Coin;
-    default: return 0;
-  }
-}
+int VantaroPurchaseRewardResolver::GetCoinCountBySlot(int slotId) { return CoinsOfShopSlot(slotId); }
 
 }  // namespace game

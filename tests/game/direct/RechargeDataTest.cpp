@@ -63,8 +63,8 @@ TEST_F(RechargePriceTest, SlotPricesComeFromTheTunablesAndOtherSlotsHaveNone) {
   EXPECT_EQ(RechargeData::GetPriceBySlot(0), 0.0f);
   EXPECT_EQ(RechargeData::GetPriceBySlot(9), 0.0f);
   Config().product3Coin = 650;
-  EXPECT_EQ(VantaroPurchaseRewardResolver::GetCoinCountBySlot(3), 650);
-  EXPECT_EQ(VantaroPurchaseRewardResolver::GetCoinCountBySlot(9), 0);
+  EXPECT_EQ(CoinsOfShopSlot(3), 650);
+  EXPECT_EQ(CoinsOfShopSlot(9), 0);
 }
 
 TEST_F(RechargePriceTest, ALabelShowsItsSlotsPriceAndIsHiddenWithoutOne) {
