@@ -168,6 +168,7 @@ void GoogleCredentialStandIn::SignIn(const std::string& objectName, const std::s
   {
     std::lock_guard lock(mutex_);
     ++signInRequests_;
+    nonces_.push_back(nonce);
   }
   Post([this, objectName, webClientId, nonce, silent] {
     if (silent) {
@@ -288,6 +289,11 @@ void GoogleCredentialStandIn::RememberAccount(std::string accountId) {
 int GoogleCredentialStandIn::SignInRequests() const {
   std::lock_guard lock(mutex_);
   return signInRequests_;
+}
+
+std::vector<std::string> GoogleCredentialStandIn::ReceivedNonces() const {
+  std::lock_guard lock(mutex_);
+  return nonces_;
 }
 
 void RegisterGoogleCredentialStandIn(engine::interop::InProcessInterop& interop, std::string className,

@@ -95,6 +95,8 @@ class GoogleCredentialStandIn {
   [[nodiscard]] std::optional<std::string> RememberedAccount() const;
   void RememberAccount(std::string accountId);
   [[nodiscard]] int SignInRequests() const;
+  // The nonces the sign-ins carried, oldest first.
+  [[nodiscard]] std::vector<std::string> ReceivedNonces() const;
 
  private:
   using Job = std::function<void()>;
@@ -119,6 +121,7 @@ class GoogleCredentialStandIn {
   std::string silentFailureMessage_;
   bool silentNeverAnswers_ = false;
   int signInRequests_ = 0;
+  std::vector<std::string> nonces_;
   std::thread worker_;
 };
 

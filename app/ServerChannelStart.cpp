@@ -1,0 +1,77 @@
+#include "app/ServerChannelStart.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/interop/InProcessInterop.h"
+#include "engine/storage/CredentialStore.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/storage/Preferences.h"
+#include "game/server/GoogleIdSignInBridge.h"
+#include "game/server/GoogleSdkBootstrapFlow.h"
+#include "platform/signin/GoogleCredentialStandIn.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* kIssuerKeyFileVariable = "VANTARO_DEV_SIGNIN_ISSUER_KEY_FILE";
+
+// Until the account chooser is drawn with the game's UI, the desktop signs in with its
+// one development account.
+class FirstAccountChooser final : public platform::signin::AccountChooser {
+ public:
+  platform::signin::ChooserAnswer Choose(const std::vector<platform::signin::StandInAccount>&) override {
+    return platform::signin::ChooserAnswer::Choose(0);
+  }
+};
+
+std::string ReadIssuerKey() {
+  const char* path = std::getenv(kIssuerKeyFileVariable);
+  if (path == nullptr || *path == '\0') return "";
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw std::runtime_error(std::string("cannot read the sign-in issuer key file named by ") + kIssuerKeyFileVariable);
+  std::ostringstream content;
+  content << file.rdbuf();
+  std::string key = content.str();
+  while (!key.empty() && (key.back() == '\n' || key.back() == '\r')) key.pop_back();
+  return key;
+}
+
+void RegisterSignInStandIn(const std::string& className) {
+  const std::string issuerKey = ReadIssuerKey();
+  if (issuerKey.empty()) {
+    engine::log::Warning(std::string("server channel: no sign-in stand-in (") + kIssuerKeyFileVariable + " is not set)");
+    return;
+  }
+  auto interop = std::make_shared<engine::interop::InProcessInterop>();
+  platform::signin::StandInSettings settings;
+  settings.accounts = {{"desktop-player", "Desktop Player"}};
+  settings.issuerKey = issuerKey;
+  static std::shared_ptr<platform::signin::GoogleCredentialStandIn> standIn;
+  standIn = std::make_shared<platform::signin::GoogleCredentialStandIn>(
+      settings, std::make_shared<FirstAccountChooser>(),
+      [](const std::string& object, const std::string& method, const std::string& payload) {
+        game::GoogleIdSignInBridge::SendMessage(object, method, payload);
+      });
+  platform::signin::RegisterGoogleCredentialStandIn(*interop, className, standIn);
+  engine::interop::InstallInterop(interop);
+}
+
+}  // namespace
+
+void StartServerChannel(std::function<void()> enterGame) {
+  if (!engine::interop::HasInterop()) RegisterSignInStandIn(game::GoogleSdkLocalConfig{}.googleCredentialBridgeClassName);
+  static std::unique_ptr<engine::CredentialStore> credentials;
+  if (!credentials) credentials = std::make_unique<engine::CredentialStore>(engine::DataFolder::Ensure());
+  game::GoogleSdkBootstrapDependencies deps;
+  deps.preferences = &engine::Preferences::Shared();
+  deps.credentials = credentials.get();
+  game::GoogleSdkBootstrapFlow::EnsureInstance(std::move(deps)).BeginBootstrap(std::move(enterGame));
+}
+
+}  // namespace app

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <functional>
+
+namespace app {
+
+// Starts the server channel's bootstrap flow and calls `enterGame` once it releases the
+// game. On the desktop, Google sign-in is the in-process stand-in, registered when the
+// development token issuer key is configured (VANTARO_DEV_SIGNIN_ISSUER_KEY_FILE names the
+// file holding the key the game server verifies with).
+void StartServerChannel(std::function<void()> enterGame);
+
+}  // namespace app
