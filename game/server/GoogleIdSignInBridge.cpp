@@ -87,6 +87,12 @@ bool GoogleIdSignInBridge::SendMessage(std::string_view objectName, std::string_
   return true;
 }
 
+void GoogleIdSignInBridge::SetJavaClassName(std::string className) {
+  if (className == javaClassName) return;
+  javaClassName = std::move(className);
+  javaObject.reset();
+}
+
 void GoogleIdSignInBridge::Awake() {
   inbox = std::make_shared<engine::MainThreadDispatcher>();
   std::lock_guard lock(RegistryMutex());

@@ -56,7 +56,8 @@ class GoogleIdSignInBridge : public engine::Component {
   // when no such bridge is alive (the answer is dropped).
   static bool SendMessage(std::string_view objectName, std::string_view method, std::string payload);
 
-  void SetJavaClassName(std::string className) { javaClassName = std::move(className); }
+  // A different class name drops the instance made for the old one.
+  void SetJavaClassName(std::string className);
   [[nodiscard]] const std::string& JavaClassName() const noexcept { return javaClassName; }
 
   void BeginSignIn(bool silent, const std::string& webClientId, const std::string& nonce, SignInCallback callback);

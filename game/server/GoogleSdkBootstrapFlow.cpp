@@ -32,6 +32,10 @@ bool EqualsIgnoringCase(std::string_view left, std::string_view right) {
 
 double RealNow() { return engine::Time::realtimeSinceStartup(); }
 
+// Waits inside these routines capture plain pointers to state the routine's frame keeps
+// alive: GCC 12 releases the captures of a co_await temporary twice, so a shared_ptr
+// captured by value there is freed while still in use.
+
 bool HasAnyDocument(const LoginLegalBundleResponseData& bundle) {
   return !bundle.documents.empty() || bundle.terms_of_service.has_value() || bundle.privacy_policy.has_value();
 }
@@ -223,7 +227,7 @@ engine::Routine GoogleSdkBootstrapFlow::EnsureSessionRoutine(bool allowInteracti
                                      [legal](const ServiceResult<LoginLegalBundleResponseData>& result) {
                                        *legal = result;
                                      });
-  co_await engine::WaitUntil([legal] { return legal->has_value(); });
+  co_await engine::WaitUntil([state = legal.get()] { return state->has_value(); });
 
   std::string statusMessage;
   if ((*legal)->Success) {
@@ -329,7 +333,7 @@ engine::Routine GoogleSdkBootstrapFlow::InteractiveSignInRoutine(std::optional<L
                      "GoogleInteractiveAttempt");
       },
       statusMessage);
-  co_await engine::WaitUntil([finished] { return finished->has_value(); });
+  co_await engine::WaitUntil([state = finished.get()] { return state->has_value(); });
 
   HideGateway();
   if (!**finished) {
@@ -406,7 +410,7 @@ engine::Routine GoogleSdkBootstrapFlow::AuthenticateWithGameServer(PlatformSignI
   auto answer = std::make_shared<std::optional<ServiceResult<AuthResponseData>>>();
   gameServerApi->AuthenticateWithGoogle(*this, request,
                                         [answer](const ServiceResult<AuthResponseData>& result) { *answer = result; });
-  co_await engine::WaitUntil([answer] { return answer->has_value(); });
+  co_await engine::WaitUntil([state = answer.get()] { return state->has_value(); });
   const ServiceResult<AuthResponseData>& result = **answer;
   LogInfo("/auth/google success=" + BoolText(result.Success) + " statusCode=" + std::to_string(result.StatusCode) +
           " error=" + result.ErrorMessage + " rawBody=" + result.RawBody);
@@ -573,14 +577,14 @@ engine::Routine GoogleSdkBootstrapFlow::RedeemRoutine(
   request.code = code;
   auto answer = std::make_shared<std::optional<Result>>();
   gameServerApi->Redeem(*this, request, [answer](const Result& result) { *answer = result; });
-  co_await engine::WaitUntil([answer] { return answer->has_value(); });
+  co_await engine::WaitUntil([state = answer.get()] { return state->has_value(); });
   if ((*answer)->StatusCode == 401) {
     auto again = std::make_shared<Flag>();
     co_await EnsureSessionRoutine(true, true, again);
     if (again->value) {
       answer->reset();
       gameServerApi->Redeem(*this, request, [answer](const Result& result) { *answer = result; });
-      co_await engine::WaitUntil([answer] { return answer->has_value(); });
+      co_await engine::WaitUntil([state = answer.get()] { return state->has_value(); });
     }
   }
   callback(answer->has_value() ? **answer : Result::Fail("Redeem request failed.", 0, ""));
@@ -621,7 +625,7 @@ engine::Routine GoogleSdkBootstrapFlow::AccountResetRoutine(ResultCallback callb
   loginProvider->Initialize();
   auto answer = std::make_shared<std::optional<PlatformSignOutResult>>();
   loginProvider->SignOut(*this, [answer](const PlatformSignOutResult& result) { *answer = result; });
-  co_await engine::WaitUntil([answer] { return answer->has_value(); });
+  co_await engine::WaitUntil([state = answer.get()] { return state->has_value(); });
   signOutRunning = false;
   if (!(*answer)->Success) {
     if (callback) callback(false, (*answer)->ErrorMessage.empty() ? "Sign out failed." : (*answer)->ErrorMessage);

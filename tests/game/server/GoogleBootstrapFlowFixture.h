@@ -28,6 +28,7 @@ struct FakeLoadingView final : game::IStartupLoadingView {
   void SetStatus(const std::string& text) override { statuses.push_back(text); }
   void ShowError(const std::string& title, const std::string& tip, std::function<void()> retryAction) override {
     error = std::make_pair(title, tip);
+    statusAtError = statuses.empty() ? "" : statuses.back();
     retry = std::move(retryAction);
   }
 
@@ -36,6 +37,7 @@ struct FakeLoadingView final : game::IStartupLoadingView {
   std::vector<float> progress;
   std::vector<std::string> statuses;
   std::optional<std::pair<std::string, std::string>> error;
+  std::string statusAtError;
   std::function<void()> retry;
 };
 

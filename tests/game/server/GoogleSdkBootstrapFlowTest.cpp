@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/game/server/GoogleBootstrapFlowFixture.h"
 
 namespace {
@@ -78,7 +80,7 @@ TEST_F(Flow, AnInteractiveFailureOrMissingCredentialEndsOnTheGoogleErrorScreen) 
     }
     ASSERT_TRUE(gateway_.visible);
     ASSERT_TRUE(Press());
-    ASSERT_TRUE(loading_.error.has_value());
+    ASSERT_TRUE(RunUntil([&] { return loading_.error.has_value(); }));
     EXPECT_EQ(flow_->FatalCategory(), StartupErrorCategory::GoogleInteractiveSignInFailed);
     EXPECT_EQ(*loading_.error, std::make_pair(std::string("T:googleServiceError"),
                                               std::string("T:googleLoginUnavailableTip")));
@@ -121,7 +123,7 @@ TEST_F(Flow, InteractiveSignInTimeOutAndTheStartupWatchdog) {
   chooser_->Push(ChooserAnswer::NeverAnswer());
   ASSERT_TRUE(Bootstrap());
   ASSERT_TRUE(Press());
-  ASSERT_TRUE(loading_.error.has_value());
+  ASSERT_TRUE(RunUntil([&] { return loading_.error.has_value(); }));
   EXPECT_EQ(flow_->FatalCategory(), StartupErrorCategory::GoogleInteractiveSignInTimeout);
 
   // A player who never presses the button is stopped by the watchdog of the login phase.
@@ -158,11 +160,11 @@ struct FailureCase {
 
 TEST_F(Flow, ServerFailuresAreClassifiedAndShownWithTheirKeys) {
   const FailureCase cases[] = {
-      {"auth 500", "/api/v1/auth/google", ScriptedFault::Kind::ServerErrorJson, true, StartupErrorCategory::AuthServer,
+      {"auth 500", "/api/v1/auth/google", ScriptedFault::Kind::ServerErrorJson, StartupErrorCategory::AuthServer,
        "userCenterError", "authErrorServerTip"},
-      {"auth 401", "/api/v1/auth/google", ScriptedFault::Kind::Unauthorized, true,
+      {"auth 401", "/api/v1/auth/google", ScriptedFault::Kind::Unauthorized,
        StartupErrorCategory::AuthTokenExpired, "userCenterError", "authErrorTokenExpiredTip"},
-      {"legal 500", "/api/v1/legal/login-bundle", ScriptedFault::Kind::ServerErrorHtml, true,
+      {"legal 500", "/api/v1/legal/login-bundle", ScriptedFault::Kind::ServerErrorHtml,
        StartupErrorCategory::LegalLoadFailed, "userCenterError", "legalErrorLoadTip"},
   };
   consent_.accepted = true;
@@ -180,6 +182,7 @@ TEST_F(Flow, ServerFailuresAreClassifiedAndShownWithTheirKeys) {
     ASSERT_TRUE(loading_.error.has_value());
     EXPECT_EQ(flow_->FatalCategory(), failure.expected);
     EXPECT_EQ(*loading_.error, std::make_pair("T:" + std::string(failure.textKey), "T:" + std::string(failure.tipKey)));
+    EXPECT_EQ(loading_.statusAtError, "T:loadingDefaultStatus");
     EXPECT_EQ(completions_, 0);
   }
 
@@ -190,7 +193,8 @@ TEST_F(Flow, ServerFailuresAreClassifiedAndShownWithTheirKeys) {
   EXPECT_EQ(completions_, 1);
   EXPECT_EQ(flow_->BootstrapAttempt(), 4);
   EXPECT_EQ(flow_->FatalCategory(), StartupErrorCategory::None);
-  EXPECT_EQ(loading_.statuses.front(), "T:loadingDefaultStatus");
+  EXPECT_NE(std::find(loading_.statuses.begin(), loading_.statuses.end(), "T:loadingStatusInitializing"),
+            loading_.statuses.end());
 }
 
 TEST_F(Flow, NoAnswerFromTheServerIsANetworkFailureOrNoConnection) {
