@@ -10,6 +10,7 @@
 #include "app/AppInfo.h"
 #include "app/OnlineChannel.h"
 #include "app/AutoplayCommand.h"
+#include "app/DesktopJavaRuntime.h"
 #include "app/GameShell.h"
 #include "app/PlayActions.h"
 #include "app/PlayCommand.h"
@@ -157,6 +158,7 @@ bool StartWindowGame(const CommandLine& command, std::unique_ptr<engine::log::Fi
   try {
     std::error_code ignored;
     logFile = ConfigureFolders(std::filesystem::read_symlink("/proc/self/exe", ignored), command.dataDir);
+    InstallDesktopJavaRuntime(engine::DataFolder::Ensure());
     shell = std::make_unique<GameShell>();
   } catch (const std::exception& error) {
     err << "vantaro: " << error.what() << "\n";
@@ -237,6 +239,7 @@ int RunWindow(const CommandLine& command, std::ostream& err) {
     pacer.EndFrame();
   }
   if (shell != nullptr) shell->Quit();
+  UninstallDesktopJavaRuntime();
   engine::Preferences::CloseShared();
   engine::AudioSystem::Shutdown();
   return 0;

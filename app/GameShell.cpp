@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "app/StartScene.h"
 #include "engine/core/ApplicationEvents.h"
 #include "engine/core/Log.h"
 #include "engine/scene/SceneManager.h"
@@ -36,6 +37,9 @@ GameShell::~GameShell() { engine::ApplicationEvents::pauseChanged().Unsubscribe(
 
 bool GameShell::Start(std::string_view scene) { return engine::SceneManager::LoadScene(scene); }
 
-void GameShell::Quit() { SaveLives("when the app quit"); }
+void GameShell::Quit() {
+  SaveLives("when the app quit");
+  QuitOnlineChannel();
+}
 
 }  // namespace app

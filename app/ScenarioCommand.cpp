@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AppFolders.h"
+#include "app/DesktopJavaRuntime.h"
 #include "app/GameShell.h"
 #include "app/ScenarioHost.h"
 #include "app/ScenarioPlayer.h"
@@ -101,6 +102,7 @@ class Life {
     engine_->SetInput(&input_);
     engine::Camera::SetScreenSize(720, 1280);
     RegisterScenes({&audio_});
+    InstallDesktopJavaRuntime(folder_);
     shell_ = std::make_unique<GameShell>();
     host_ = MakeScenarioHost();
     player_ = std::make_unique<ScenarioPlayer>(*engine_, host_.get());

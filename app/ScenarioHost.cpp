@@ -1,7 +1,9 @@
 #include "app/ScenarioHost.h"
 
+#include "app/DesktopJavaRuntime.h"
+
 namespace app {
 
-std::unique_ptr<ScenarioHost> MakeScenarioHost() { return nullptr; }
+std::unique_ptr<ScenarioHost> MakeScenarioHost() { return MakeDesktopScenarioHost(); }
 
 }  // namespace app

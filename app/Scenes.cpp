@@ -22,6 +22,7 @@ void RegisterScenes(const SceneServices& services) {
   game::RegisterLevelScene();
   game::RegisterPlayerTemplates();
   game::RegisterMapScene();
+  InstallOnlineChannel();
 }
 
 std::string_view DefaultSceneName() { return kStartSceneName; }

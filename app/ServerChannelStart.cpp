@@ -30,6 +30,11 @@ class FirstAccountChooser final : public platform::signin::AccountChooser {
   }
 };
 
+std::shared_ptr<platform::signin::GoogleCredentialStandIn>& InstalledSignIn() {
+  static std::shared_ptr<platform::signin::GoogleCredentialStandIn> standIn;
+  return standIn;
+}
+
 std::string ReadIssuerKey() {
   const char* path = std::getenv(kIssuerKeyFileVariable);
   if (path == nullptr || *path == '\0') return "";
@@ -42,30 +47,31 @@ std::string ReadIssuerKey() {
   return key;
 }
 
-void RegisterSignInStandIn(const std::string& className) {
+}  // namespace
+
+void RegisterDesktopSignIn(engine::interop::InProcessInterop& interop) {
   const std::string issuerKey = ReadIssuerKey();
   if (issuerKey.empty()) {
     engine::log::Warning(std::string("server channel: no sign-in stand-in (") + kIssuerKeyFileVariable + " is not set)");
     return;
   }
-  auto interop = std::make_shared<engine::interop::InProcessInterop>();
   platform::signin::StandInSettings settings;
   settings.accounts = {{"desktop-player", "Desktop Player"}};
   settings.issuerKey = issuerKey;
-  static std::shared_ptr<platform::signin::GoogleCredentialStandIn> standIn;
-  standIn = std::make_shared<platform::signin::GoogleCredentialStandIn>(
+  InstalledSignIn() = std::make_shared<platform::signin::GoogleCredentialStandIn>(
       settings, std::make_shared<FirstAccountChooser>(),
       [](const std::string& object, const std::string& method, const std::string& payload) {
         game::GoogleIdSignInBridge::SendMessage(object, method, payload);
       });
-  platform::signin::RegisterGoogleCredentialStandIn(*interop, className, standIn);
-  engine::interop::InstallInterop(interop);
+  std::string configError;
+  const game::GoogleSdkLocalConfig config = game::GoogleSdkLocalConfig::Load(configError);
+  platform::signin::RegisterGoogleCredentialStandIn(interop, config.googleCredentialBridgeClassName,
+                                                    InstalledSignIn());
 }
 
-}  // namespace
+void RemoveDesktopSignIn() { InstalledSignIn().reset(); }
 
 void StartServerChannel(std::function<void()> enterGame) {
-  if (!engine::interop::HasInterop()) RegisterSignInStandIn(game::GoogleSdkLocalConfig{}.googleCredentialBridgeClassName);
   static std::unique_ptr<engine::CredentialStore> credentials;
   if (!credentials) credentials = std::make_unique<engine::CredentialStore>(engine::DataFolder::Ensure());
   game::GoogleSdkBootstrapDependencies deps;

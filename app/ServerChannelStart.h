@@ -2,6 +2,10 @@
 
 #include <functional>
 
+namespace engine::interop {
+class InProcessInterop;
+}
+
 namespace app {
 
 // Starts the server channel's bootstrap flow and calls `enterGame` once it releases the
@@ -9,5 +13,10 @@ namespace app {
 // development token issuer key is configured (VANTARO_DEV_SIGNIN_ISSUER_KEY_FILE names the
 // file holding the key the game server verifies with).
 void StartServerChannel(std::function<void()> enterGame);
+
+// Registers the sign-in stand-in under the configured Java class when the issuer key is
+// configured (a warning otherwise); RemoveDesktopSignIn stops its thread.
+void RegisterDesktopSignIn(engine::interop::InProcessInterop& interop);
+void RemoveDesktopSignIn();
 
 }  // namespace app

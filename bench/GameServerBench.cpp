@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/crypto/Guid.h"
 #include "engine/scene/GameObject.h"
 #include "engine/storage/CredentialStore.h"
@@ -41,6 +42,8 @@ struct LoopbackRig {
   bool ready = false;
 
   LoopbackRig() {
+    // The exchange lines are still formatted and sent to the sinks; only the terminal is spared.
+    engine::log::SetStderrMinimumLevel(engine::log::Level::Warning);
     std::filesystem::create_directories(folder / "server");
     preferences = std::make_unique<engine::Preferences>(folder / "preferences.json");
     credentials = std::make_unique<engine::CredentialStore>(folder);
@@ -85,6 +88,7 @@ struct LoopbackRig {
   }
 
   ~LoopbackRig() {
+    engine::log::SetStderrMinimumLevel(engine::log::Level::Info);
     runner->StopAllRoutines();
     api.reset();
     network.reset();
@@ -129,6 +133,7 @@ void BM_GameServerSignedCalls(benchmark::State& state) {
   std::sort(latencies.begin(), latencies.end());
   state.SetItemsProcessed(static_cast<std::int64_t>(latencies.size()));
   state.counters["median_ms"] = latencies.empty() ? 0.0 : latencies[latencies.size() / 2];
+  state.counters["p99_ms"] = latencies.empty() ? 0.0 : latencies[latencies.size() * 99 / 100];
   state.counters["failures"] = static_cast<double>(failures);
 }
 

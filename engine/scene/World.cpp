@@ -309,6 +309,16 @@ void World::ProcessDestruction() {
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destructionDone_; });
 }
 
+std::vector<GameObject*> World::KeptRootObjects() const {
+  std::vector<GameObject*> kept;
+  for (const auto& object : objects_) {
+    if (object->transform_->parent_ == nullptr && object->dontDestroyOnLoad_ && !object->IsDestroyed()) {
+      kept.push_back(object.get());
+    }
+  }
+  return kept;
+}
+
 void World::DestroySceneObjects() {
   const std::size_t count = objects_.size();
   for (std::size_t i = 0; i < count; ++i) {

@@ -29,6 +29,8 @@ class World {
   GameObject* CreateObject(std::string name, GameObject* parent);
   [[nodiscard]] GameObject* Find(std::string_view name) const;
   [[nodiscard]] std::size_t ObjectCount() const noexcept { return objects_.size(); }
+  // Root objects kept across scene loads that are not destroyed, in creation order.
+  [[nodiscard]] std::vector<GameObject*> KeptRootObjects() const;
 
   // Frame passes, in frame order.
   void RunStartPhase();

@@ -51,6 +51,9 @@ WebRequestNetworkClient::WebRequestNetworkClient() {
   InitCurlOnce();
   multi_ = curl_multi_init();
   if (multi_ == nullptr) throw std::runtime_error("libcurl could not create a multi handle");
+  // The connection cache otherwise shrinks as finished transfers leave the multi handle,
+  // and a burst of calls would open its connections anew each time.
+  curl_multi_setopt(static_cast<CURLM*>(multi_), CURLMOPT_MAXCONNECTS, 64L);
 }
 
 WebRequestNetworkClient::~WebRequestNetworkClient() {
@@ -129,8 +132,8 @@ engine::Routine WebRequestNetworkClient::Send(NetworkRequest request, Callback o
           transfer->errorText[0] != '\0' ? transfer->errorText : curl_easy_strerror(transfer->result);
     }
   }
-  transfer.reset();
   onCompleted(response);
+  transfer.reset();
 }
 
 }  // namespace game

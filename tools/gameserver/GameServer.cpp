@@ -120,6 +120,9 @@ GameServer::GameServer(GameServerOptions options, std::unique_ptr<GameServerStor
   // Each keep-alive connection holds a worker, so there are enough for many clients.
   http_->new_task_queue = [] { return new httplib::ThreadPool(64); };
   http_->set_keep_alive_max_count(100000);
+  // Headers and body go out as separate writes; without this each answer waits for the
+  // client's delayed acknowledgement (about 40 ms).
+  http_->set_tcp_nodelay(true);
   Route("POST", "/api/v1/auth/google", &GameServer::HandleGoogleAuth, false);
   Route("POST", "/api/v1/recharge/create", &GameServer::HandleRechargeCreate, true);
   Route("POST", "/api/v1/recharge/submit", &GameServer::HandleRechargeSubmit, true);

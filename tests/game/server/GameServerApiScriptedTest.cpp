@@ -108,7 +108,9 @@ TEST_F(GameServerApiScriptedTest, AnswersAreReadIntoResults) {
     EXPECT_EQ(result.BusinessCode, c.businessCode) << c.name;
     EXPECT_EQ(result.EnvelopeParsed, c.envelopeParsed) << c.name;
     EXPECT_TRUE(result.ErrorMessage.starts_with(c.errorPrefix)) << c.name << ": " << result.ErrorMessage;
-    if (c.success) EXPECT_EQ(result.Data.value, "v");
+    if (c.success) {
+      EXPECT_EQ(result.Data.value, "v");
+    }
   }
 }
 

@@ -112,7 +112,10 @@ TEST_F(GameServerApiTest, GetAnswered401IsResentOnceAfterTheReSignIn) {
 
 TEST_F(GameServerApiTest, ConcurrentUnauthorizedCallsShareOneReSignIn) {
   ASSERT_TRUE(SignIn().Success);
-  InstallReauthentication(50);
+  InstallReauthentication(100);
+  // The re-sign-in waits until both calls have been answered 401 (and some frames more for
+  // the second answer to arrive), so the second call finds it running.
+  reauthenticationGate_ = [this] { return server_->RequestCount(kLoadPath) >= 2; };
   Fault(kLoadPath, ScriptedFault::Kind::Unauthorized, 2);
   std::vector<ServiceResult<game::CloudSaveLoadData>> results;
   for (int i = 0; i < 2; ++i) {

@@ -148,6 +148,7 @@ class ServerChannelTest : public ::testing::Test {
 
   engine::Routine Reauthenticate(engine::Component* runner, int frames, std::string subject,
                                  std::function<void(bool)> done) {
+    co_await engine::WaitUntil([this] { return !reauthenticationGate_ || reauthenticationGate_(); });
     for (int i = 0; i < frames; ++i) co_await engine::NextFrame();
     bool finished = false;
     api_->AuthenticateWithGoogle(*runner, AuthRequest(subject),
@@ -190,6 +191,8 @@ class ServerChannelTest : public ::testing::Test {
   std::unique_ptr<game::JwtSession> session_;
   std::unique_ptr<game::GameServerApi> api_;
   int reauthenticationRuns_ = 0;
+  // When set, a re-sign-in does not finish before it holds.
+  std::function<bool()> reauthenticationGate_;
   bool sessionClearedAtReauthentication_ = false;
 };
 

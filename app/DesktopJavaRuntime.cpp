@@ -1,0 +1,57 @@
+#include "app/DesktopJavaRuntime.h"
+
+#include <memory>
+
+#include "app/OnlineChannel.h"
+#include "app/ServerChannelStart.h"
+#include "engine/interop/InProcessInterop.h"
+#include "platform/host/DesktopActivity.h"
+#include "platform/host/HostScenarioActions.h"
+#include "platform/host/OrvaneSdkHostBridgeStandIn.h"
+
+namespace app {
+namespace {
+
+// The stand-in lives as long as the process, like the host library it replaces.
+std::shared_ptr<platform::host::HostStandIn>& InstalledHost() {
+  static std::shared_ptr<platform::host::HostStandIn> host;
+  return host;
+}
+
+class StandInScenarioHost final : public ScenarioHost {
+ public:
+  explicit StandInScenarioHost(std::shared_ptr<platform::host::HostStandIn> host) : actions_(std::move(host)) {}
+
+  std::optional<std::string> Act(const std::string& action, const nlohmann::json& step) override {
+    return actions_.Act(action, step);
+  }
+  bool WaitUntilIdle(double wallSeconds) override { return actions_.WaitUntilIdle(wallSeconds); }
+  nlohmann::json CloudSaves() const override { return actions_.CloudSaves(); }
+
+ private:
+  platform::host::HostScenarioActions actions_;
+};
+
+}  // namespace
+
+std::unique_ptr<ScenarioHost> MakeDesktopScenarioHost() {
+  if (!InstalledHost()) return nullptr;
+  return std::make_unique<StandInScenarioHost>(InstalledHost());
+}
+
+void InstallDesktopJavaRuntime(const std::filesystem::path& dataFolder) {
+  auto interop = std::make_shared<engine::interop::InProcessInterop>();
+  InstalledHost() = platform::host::RegisterHostStandIn(interop, dataFolder);
+  interop->RegisterStaticField("com.vantaro.engine.VantaroPlayer", "currentActivity",
+                               engine::interop::ObjectRef(std::make_shared<platform::host::DesktopActivity>()));
+  if (SelectedOnlineChannel() == OnlineChannel::Server) RegisterDesktopSignIn(*interop);
+  engine::interop::InstallInterop(interop);
+}
+
+void UninstallDesktopJavaRuntime() {
+  engine::interop::InstallInterop(nullptr);
+  InstalledHost().reset();
+  RemoveDesktopSignIn();
+}
+
+}  // namespace app
