@@ -10,7 +10,10 @@
 #include "engine/interop/InProcessInterop.h"
 #include "engine/storage/CredentialStore.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/storage/Preferences.h"
+#include "game/direct/ProjectTexts.h"
+#include "game/direct/ProjectUiManager.h"
 #include "game/server/GoogleIdSignInBridge.h"
 #include "game/server/GoogleSdkBootstrapFlow.h"
 #include "platform/signin/GoogleCredentialStandIn.h"
@@ -77,6 +80,13 @@ void StartServerChannel(std::function<void()> enterGame) {
   game::GoogleSdkBootstrapDependencies deps;
   deps.preferences = &engine::Preferences::Shared();
   deps.credentials = credentials.get();
+  // The login gateway with its consent store, the loading view, billing, the cloud save and
+  // the order recovery plug into deps.seams. Without a consent store no consent is ever
+  // given, so this start-up asks for the gateway, finds none and ends on the error screen,
+  // which without a loading view is the log line.
+  deps.seams.texts = [](std::string_view key) { return game::ProjectTexts::GetStringByKey(key); };
+  deps.seams.clearProjectUi = [] { game::ProjectUiManager::ClearInfo(); };
+  deps.seams.loadScene = [](std::string_view scene) { (void)engine::SceneManager::LoadScene(scene); };
   game::GoogleSdkBootstrapFlow::EnsureInstance(std::move(deps)).BeginBootstrap(std::move(enterGame));
 }
 
