@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
 #include "game/host/GoogleSdkRuntime.h"
+#include "game/server/GoogleSdkBootstrapFlow.h"
 #include "game/map/MapScene.h"
 #include "game/player/display/PopupTemplates.h"
 
@@ -43,6 +44,7 @@ void InstallOnlineChannel() {
 }
 
 void QuitOnlineChannel() {
+  if (game::GoogleSdkBootstrapFlow* flow = game::GoogleSdkBootstrapFlow::instance) flow->OnApplicationQuit();
 #if VANTARO_START_THROUGH_HOST
   if (game::DirectSdkBootstrapFlow* flow = game::DirectSdkBootstrapFlow::Current()) flow->OnApplicationQuit();
 #endif

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/core/ApplicationEvents.h"
 #include "engine/core/Log.h"
 #include "engine/routine/Wait.h"
 #include "engine/scene/GameObject.h"
@@ -59,10 +60,15 @@ void GoogleSdkBootstrapFlow::Awake() {
     return;
   }
   instance = this;
+  pauseSubscription = engine::ApplicationEvents::pauseChanged().Subscribe(
+      [this](const engine::ApplicationPauseChanged& change) {
+        if (change.paused) SaveCloudSaveNow("application_pause");
+      });
 }
 
 void GoogleSdkBootstrapFlow::OnDestroy() {
   *alive = false;
+  if (pauseSubscription) engine::ApplicationEvents::pauseChanged().Unsubscribe(*pauseSubscription);
   if (loginProvider) loginProvider->CancelPendingSignIn();
   if (instance == this) instance = nullptr;
 }

@@ -85,6 +85,9 @@ class GoogleSdkBootstrapFlow : public engine::Component {
   [[nodiscard]] GameServerApi* Api() const noexcept { return gameServerApi.get(); }
   // Starts a new bootstrap attempt after a failure (what the error screen's button does).
   void Retry();
+  // The app is quitting: the cloud save is written now. (Going to the background is
+  // heard from the engine's application events.)
+  void OnApplicationQuit() { SaveCloudSaveNow("application_quit"); }
 
  protected:
   void Awake() override;
@@ -150,6 +153,7 @@ class GoogleSdkBootstrapFlow : public engine::Component {
   std::vector<CompletionCallback> pendingBootstrapCompleted;
   StartupErrorCategory fatalCategory = StartupErrorCategory::None;
   std::string configLoadError;
+  std::optional<std::uint64_t> pauseSubscription;
   // Outlives the component's callbacks: lambdas handed to other pieces check it first.
   std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };

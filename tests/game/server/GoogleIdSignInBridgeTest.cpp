@@ -28,9 +28,9 @@ struct RecordingJavaClass final : engine::interop::InProcessObject {
   std::vector<std::pair<std::string, Arguments>>* calls;
 };
 
-class BridgeTest : public ::testing::Test {
+class GoogleSignInBridgeTest : public ::testing::Test {
  protected:
-  BridgeTest() {
+  GoogleSignInBridgeTest() {
     interop_->RegisterClass(kClass, [this](const Arguments&) { return std::make_shared<RecordingJavaClass>(&calls_); });
     engine::interop::InstallInterop(interop_);
     config_.googleWebClientId = "web-client-id-longer-than-twelve.apps.example";
@@ -51,7 +51,7 @@ class BridgeTest : public ::testing::Test {
   game::GoogleSdkLocalConfig config_;
 };
 
-TEST_F(BridgeTest, SignInCallsTheJavaClassWithTheNonceAndCopiesTheAnswer) {
+TEST_F(GoogleSignInBridgeTest, SignInCallsTheJavaClassWithTheNonceAndCopiesTheAnswer) {
   game::GoogleLoginProvider provider(config_);
   std::vector<game::PlatformSignInResult> results;
   provider.TrySilentSignIn(*runner_, [&](const game::PlatformSignInResult& r) { results.push_back(r); });
@@ -77,7 +77,7 @@ TEST_F(BridgeTest, SignInCallsTheJavaClassWithTheNonceAndCopiesTheAnswer) {
   EXPECT_EQ(results.size(), 1u) << "a completed sign-in calls back once";
 }
 
-TEST_F(BridgeTest, UnreadablePayloadsAndFailedCallsBecomeFailures) {
+TEST_F(GoogleSignInBridgeTest, UnreadablePayloadsAndFailedCallsBecomeFailures) {
   game::GoogleLoginProvider provider(config_);
   std::vector<game::PlatformSignInResult> signIns;
   std::vector<game::PlatformSignOutResult> signOuts;
@@ -115,7 +115,7 @@ TEST_F(BridgeTest, UnreadablePayloadsAndFailedCallsBecomeFailures) {
   EXPECT_FALSE(unconfigured.IsAvailable());
 }
 
-TEST_F(BridgeTest, ANewerOrCancelledRequestDropsTheOlderAnswer) {
+TEST_F(GoogleSignInBridgeTest, ANewerOrCancelledRequestDropsTheOlderAnswer) {
   game::GoogleLoginProvider provider(config_);
   int first = 0;
   int second = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/ApplicationEvents.h"
 #include "tests/game/server/GoogleBootstrapFlowFixture.h"
 
 namespace {
@@ -38,6 +39,12 @@ TEST_F(Flow, StartUpSignsInSilentlyAgainEvenWithAValidSessionAndRunsThePostLogin
   EXPECT_EQ(nonces[0].size(), 32u);
   EXPECT_EQ(nonces[0].find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"),
             std::string::npos);
+
+  engine::ApplicationEvents::SetPaused(true);
+  engine::ApplicationEvents::SetPaused(false);
+  flow_->OnApplicationQuit();
+  EXPECT_EQ(steps_, (std::vector<std::string>{"cloud-sync", "recovery", "save:application_pause:online",
+                                              "save:application_quit:online"}));
 
   bool again = false;
   flow_->BeginBootstrap([&again] { again = true; });
