@@ -175,9 +175,11 @@ struct ScreenshotData {
   bool temporary = false;
   std::unique_ptr<engine::Preferences> preferences;
   std::unique_ptr<GameShell> shell;
+  bool hostInstalled = false;
 
   ~ScreenshotData() {
     shell.reset();
+    if (hostInstalled) UninstallDesktopJavaRuntime();
     preferences.reset();
     std::error_code ignored;
     if (temporary) std::filesystem::remove_all(folder, ignored);
@@ -198,6 +200,9 @@ void OpenScreenshotData(const CommandLine& command, std::string_view scene, Scre
                                : std::filesystem::path(*command.dataDir);
   data.preferences = std::make_unique<engine::Preferences>(data.folder / "preferences.json");
   if (data.temporary && scene == game::kMapSceneName) data.preferences->SetInt(game::UISettingsPopup::kCanvasPreference, 1);
+  // The start scene is pictured as the player finds it: through the host's own screens.
+  InstallDesktopJavaRuntime(data.folder);
+  data.hostInstalled = true;
   data.shell = std::make_unique<GameShell>(data.preferences.get(), data.folder);
 }
 
@@ -238,7 +243,10 @@ int RunWindow(const CommandLine& command, std::ostream& err) {
     engine.StepFrame();
     pacer.EndFrame();
   }
-  if (shell != nullptr) shell->Quit();
+  if (shell != nullptr) {
+    shell->Quit();
+    (void)SettleDesktopHost(engine);
+  }
   UninstallDesktopJavaRuntime();
   engine::Preferences::CloseShared();
   engine::AudioSystem::Shutdown();

@@ -1,9 +1,11 @@
 #include "app/DesktopJavaRuntime.h"
 
+#include <chrono>
 #include <memory>
 
 #include "app/OnlineChannel.h"
 #include "app/ServerChannelStart.h"
+#include "engine/core/Engine.h"
 #include "engine/interop/InProcessInterop.h"
 #include "platform/host/DesktopActivity.h"
 #include "platform/host/HostScenarioActions.h"
@@ -46,6 +48,19 @@ void InstallDesktopJavaRuntime(const std::filesystem::path& dataFolder) {
                                engine::interop::ObjectRef(std::make_shared<platform::host::DesktopActivity>()));
   if (SelectedOnlineChannel() == OnlineChannel::Server) RegisterDesktopSignIn(*interop);
   engine::interop::InstallInterop(interop);
+}
+
+bool SettleDesktopHost(engine::Engine& engine, int frames) {
+  const std::shared_ptr<platform::host::HostStandIn>& host = InstalledHost();
+  if (!host) return true;
+  for (int frame = 0; frame < frames; ++frame) {
+    if (host->Quiet()) return true;
+    engine.StepFrame();
+    // The frame served any snapshot call; give the host the time to act on the answer.
+    (void)platform::host::HostStandInScript::WaitUntil([&] { return host->SettledForMainThread(); },
+                                                       std::chrono::seconds(2));
+  }
+  return host->Quiet();
 }
 
 void UninstallDesktopJavaRuntime() {

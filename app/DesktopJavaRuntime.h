@@ -5,6 +5,10 @@
 
 #include "app/ScenarioHost.h"
 
+namespace engine {
+class Engine;
+}
+
 namespace app {
 
 // Installs the in-process Java interop of the desktop game: the host SDK stand-in under
@@ -14,6 +18,11 @@ void InstallDesktopJavaRuntime(const std::filesystem::path& dataFolder);
 // Stops the stand-in's threads and removes the interop. A process that forks (a scenario's
 // lives) must not hold an installed runtime when it does: the child has none of its threads.
 void UninstallDesktopJavaRuntime();
+
+// Lets the stand-in finish what the game last asked of it (the cloud save a quit starts,
+// which calls back into the game's main thread): steps frames until the host is quiet, at
+// most `frames` frames. True when it became quiet; true at once with no stand-in.
+bool SettleDesktopHost(engine::Engine& engine, int frames = 600);
 
 // The scenario side of the installed stand-in; null before InstallDesktopJavaRuntime.
 [[nodiscard]] std::unique_ptr<ScenarioHost> MakeDesktopScenarioHost();

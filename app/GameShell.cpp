@@ -26,14 +26,18 @@ void SaveLives(std::string_view moment) {
 }  // namespace
 
 GameShell::GameShell(engine::Preferences* preferences, std::optional<std::filesystem::path> saveFolder) {
-  (void)game::EnsureLevelRuntime(preferences, std::move(saveFolder));
+  (void)game::EnsureLevelRuntime(preferences, saveFolder);
+  SetStartRuntime([preferences, saveFolder] { (void)game::EnsureLevelRuntime(preferences, saveFolder); });
   pauseSubscription_ = engine::ApplicationEvents::pauseChanged().Subscribe(
       [](const engine::ApplicationPauseChanged& change) {
         if (change.paused) SaveLives("when the app was paused");
       });
 }
 
-GameShell::~GameShell() { engine::ApplicationEvents::pauseChanged().Unsubscribe(pauseSubscription_); }
+GameShell::~GameShell() {
+  SetStartRuntime(nullptr);
+  engine::ApplicationEvents::pauseChanged().Unsubscribe(pauseSubscription_);
+}
 
 bool GameShell::Start(std::string_view scene) { return engine::SceneManager::LoadScene(scene); }
 

@@ -83,6 +83,7 @@ class Life {
         report["completed"] = step.position;
       }
       shell_->Quit();
+      if (!SettleDesktopHost(*engine_)) report["error"] = "the host stand-in did not finish its work at quit";
       report["player"] = PlayerState();
       report["textsShown"] = game::FloatingTextManager::RecentMessages();
       if (host_) report["cloudSaves"] = host_->CloudSaves();
@@ -282,7 +283,14 @@ int RunScenarioCommand(const CommandLine& command, std::ostream& out, std::ostre
     err << "vantaro scenario: " << error.what() << "\n";
     return kExitFailed;
   }
-  const nlohmann::ordered_json report = Report(command, *scenario, run);
+  nlohmann::ordered_json report = Report(command, *scenario, run);
+  if (!run.error) {
+    if (auto unmet = FindUnmetExpectation(scenario->expect, report)) {
+      run.error = "expectation not met: " + *unmet;
+      report["ok"] = false;
+      report["error"] = *run.error;
+    }
+  }
   if (command.json) {
     out << report.dump(2) << "\n";
   } else {

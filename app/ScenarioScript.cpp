@@ -137,6 +137,10 @@ std::variant<Scenario, std::string> ParseScenario(std::string_view text) {
     if (!description->is_string()) return std::string("\"description\" must be a string");
     scenario.description = description->get<std::string>();
   }
+  if (auto expect = document.find("expect"); expect != document.end()) {
+    if (!expect->is_object()) return std::string("\"expect\" must be an object");
+    scenario.expect = *expect;
+  }
   auto steps = document.find("steps");
   if (steps == document.end() || !steps->is_array()) return std::string("a scenario needs an array \"steps\"");
   for (std::size_t i = 0; i < steps->size(); ++i) {
@@ -145,6 +149,28 @@ std::variant<Scenario, std::string> ParseScenario(std::string_view text) {
     scenario.steps.push_back(std::get<ScenarioStep>(std::move(read)));
   }
   return scenario;
+}
+
+namespace {
+
+std::optional<std::string> FindUnmetAt(const nlohmann::json& expected, const nlohmann::json& found,
+                                       const std::string& path) {
+  if (expected.is_object() && found.is_object()) {
+    for (const auto& [key, value] : expected.items()) {
+      const std::string at = path.empty() ? key : path + "." + key;
+      if (!found.contains(key)) return at + ": expected " + value.dump() + ", found nothing";
+      if (auto unmet = FindUnmetAt(value, found[key], at)) return unmet;
+    }
+    return std::nullopt;
+  }
+  if (expected != found) return path + ": expected " + expected.dump() + ", found " + found.dump();
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> FindUnmetExpectation(const nlohmann::json& expected, const nlohmann::json& report) {
+  return FindUnmetAt(expected, report, "");
 }
 
 std::vector<std::vector<ScenarioStep>> SplitIntoLives(const std::vector<ScenarioStep>& steps) {

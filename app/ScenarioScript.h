@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -40,7 +41,15 @@ struct ScenarioStep {
 struct Scenario {
   std::string description;
   std::vector<ScenarioStep> steps;
+  // What the report must hold at the end: every member given must be there with the same
+  // value (objects compared member by member, recursively; anything else exactly).
+  nlohmann::json expect = nlohmann::json::object();
 };
+
+// The first place where `report` differs from `expected` ("player.coins: expected 400,
+// found 300"), or nothing when it holds everything expected.
+[[nodiscard]] std::optional<std::string> FindUnmetExpectation(const nlohmann::json& expected,
+                                                              const nlohmann::json& report);
 
 // Longest a wait may last, in game seconds; a scenario that needs more is mistaken.
 inline constexpr double kLongestScenarioWait = 600.0;

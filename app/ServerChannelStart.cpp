@@ -14,6 +14,7 @@
 #include "engine/storage/Preferences.h"
 #include "game/direct/ProjectTexts.h"
 #include "game/direct/ProjectUiManager.h"
+#include "game/player/display/PopupTemplates.h"
 #include "game/server/GoogleIdSignInBridge.h"
 #include "game/server/GoogleSdkBootstrapFlow.h"
 #include "platform/signin/GoogleCredentialStandIn.h"
@@ -88,6 +89,10 @@ void StartServerChannel(std::function<void()> enterGame) {
   deps.seams.clearProjectUi = [] { game::ProjectUiManager::ClearInfo(); };
   deps.seams.loadScene = [](std::string_view scene) { (void)engine::SceneManager::LoadScene(scene); };
   game::GoogleSdkBootstrapFlow::EnsureInstance(std::move(deps)).BeginBootstrap(std::move(enterGame));
+}
+
+void ServerChannelGameStart::Start() {
+  StartServerChannel([] { (void)engine::SceneManager::LoadScene(game::kMapSceneName); });
 }
 
 }  // namespace app

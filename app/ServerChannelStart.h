@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "engine/scene/Component.h"
+
 namespace engine::interop {
 class InProcessInterop;
 }
@@ -13,6 +15,13 @@ namespace app {
 // development token issuer key is configured (VANTARO_DEV_SIGNIN_ISSUER_KEY_FILE names the
 // file holding the key the game server verifies with).
 void StartServerChannel(std::function<void()> enterGame);
+
+// The "Start" scene's component under the server channel: starts its bootstrap and enters
+// the map when the bootstrap releases the game.
+class ServerChannelGameStart final : public engine::Component {
+ protected:
+  void Start() override;
+};
 
 // Registers the sign-in stand-in under the configured Java class when the issuer key is
 // configured (a warning otherwise); RemoveDesktopSignIn stops its thread.

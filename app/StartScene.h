@@ -1,25 +1,24 @@
 #pragma once
 
+#include <functional>
 #include <string_view>
 
-#include "engine/scene/Component.h"
 
 namespace app {
 
 inline constexpr std::string_view kStartSceneName = "Start";
 
-// The first scene. With the server channel selected (--channel server, or the setting in
-// Config/OnlineChannel) StartScene hands control to that channel's bootstrap, which enters
-// "Menu" when it releases the game. Otherwise, built with VANTARO_START_THROUGH_HOST it
-// holds the host channel's GameStart, which enters "Menu" only once the host is ready with
-// a signed-in user; else (the desktop build until the stand-in host exists) StartScene goes
-// straight on to the map.
-class StartScene final : public engine::Component {
- protected:
-  void Start() override;
-};
-
+// The first scene holds the host channel's GameStart, which enters "Menu" only once the
+// host is ready with a signed-in user. The game cannot be entered without the host: with
+// no host installed, start-up fails on its retry panel. With the server channel selected
+// (--channel server, or Config/OnlineChannel) the scene starts that channel's bootstrap
+// instead, which enters "Menu" when it releases the game.
 void BuildStartScene();
+
+// What the start scene makes sure exists before the host starts: the player's runtime
+// (configuration, save data), which a sign-out destroys with every kept object and the
+// reloaded start scene must make again, over the same store. The shell installs it.
+void SetStartRuntime(std::function<void()> ensureRuntime);
 
 // Puts the online channel behind the facade and the map's sign-out button on it.
 void InstallOnlineChannel();

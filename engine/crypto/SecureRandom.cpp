@@ -1,5 +1,7 @@
 #include "engine/crypto/SecureRandom.h"
 
+#include <openssl/crypto.h>
+
 #include <openssl/rand.h>
 
 #include <algorithm>
@@ -21,5 +23,7 @@ std::vector<std::uint8_t> SecureRandomBytes(std::size_t count) {
   }
   return bytes;
 }
+
+void ReleaseThreadCryptoState() noexcept { OPENSSL_thread_stop(); }
 
 }  // namespace engine

@@ -4,13 +4,17 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/crypto/SecureRandom.h"
 
 namespace platform::host {
 namespace {
 constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
 }
 
-HostEventOutbox::HostEventOutbox(Deliver deliver) : deliver_(std::move(deliver)), thread_([this] { Run(); }) {}
+HostEventOutbox::HostEventOutbox(Deliver deliver) : deliver_(std::move(deliver)), thread_([this] {
+  Run();
+  engine::ReleaseThreadCryptoState();
+}) {}
 
 HostEventOutbox::~HostEventOutbox() {
   {

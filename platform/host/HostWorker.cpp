@@ -3,10 +3,14 @@
 #include <exception>
 
 #include "engine/core/Log.h"
+#include "engine/crypto/SecureRandom.h"
 
 namespace platform::host {
 
-HostWorker::HostWorker() : thread_([this] { Run(); }) {}
+HostWorker::HostWorker() : thread_([this] {
+  Run();
+  engine::ReleaseThreadCryptoState();
+}) {}
 
 HostWorker::~HostWorker() { Stop(); }
 

@@ -4,7 +4,11 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
+#include "app/DesktopJavaRuntime.h"
 #include "app/GameShell.h"
+#include "app/ScenarioHost.h"
 #include "app/Scenes.h"
 #include "app/StartScene.h"
 #include "engine/audio/SilentAudioDevice.h"
@@ -54,11 +58,16 @@ class EndToEndTest : public ::testing::Test {
     engine_ = std::make_unique<engine::Engine>();
     engine_->SetInput(&input_);
     prefs_ = std::make_unique<engine::Preferences>(folder_ / "preferences.json");
+    app::InstallDesktopJavaRuntime(folder_);
+    host_ = app::MakeDesktopScenarioHost();
     app::RegisterScenes({&audio_});
     shell_ = std::make_unique<app::GameShell>(prefs_.get(), folder_);
   }
   void StopApp() {
+    EXPECT_TRUE(app::SettleDesktopHost(*engine_)) << "the host finishes what the quit asked of it";
     shell_.reset();
+    host_.reset();
+    app::UninstallDesktopJavaRuntime();
     engine_.reset();
     prefs_.reset();
   }
@@ -76,6 +85,39 @@ class EndToEndTest : public ::testing::Test {
     const engine::PixelRect rect = engine::RectTransform::Of(object)->ScreenRect();
     engine::Input::InjectTap({rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f});
     engine_->RunFor(0.3);
+  }
+
+  // Frames of the simulated clock, each followed by the host finishing what it was asked.
+  void RunWithHost(double seconds) {
+    const double until = engine::Time::time() + seconds;
+    while (engine::Time::time() < until) {
+      engine_->StepFrame();
+      ASSERT_TRUE(host_->WaitUntilIdle(5.0)) << "the host stand-in hung";
+    }
+  }
+
+  // The host's step: answers its sign-in or terms screen, then lets the game react.
+  void HostDoes(const std::string& action, const nlohmann::json& step = nlohmann::json::object()) {
+    RunWithHost(0.2);
+    const auto refused = host_->Act(action, step);
+    ASSERT_FALSE(refused.has_value()) << action << ": " << *refused;
+    RunWithHost(0.5);
+  }
+
+  // The first start: "Start" waits for the host, whose own screens sign the player in and
+  // take the terms; only then does the game enter the map.
+  void SignInThroughTheHost() {
+    ASSERT_TRUE(shell_->Start(app::kStartSceneName));
+    HostDoes("choose-account", {{"account", "desktop-player-1"}});
+    EXPECT_NE(engine::SceneManager::ActiveSceneName(), game::kMapSceneName) << "the terms are not accepted yet";
+    HostDoes("accept-terms");
+    // The cloud load and the host's ready come from its own threads; a loaded machine may
+    // need more frames than an idle one, so the wait is for the scene, bounded.
+    for (int frame = 0; frame < 600 && engine::SceneManager::ActiveSceneName() != game::kMapSceneName; ++frame) {
+      RunWithHost(1.0 / 60.0);
+    }
+    ASSERT_EQ(engine::SceneManager::ActiveSceneName(), game::kMapSceneName);
+    RunWithHost(1.0);
   }
 
   // Plays the loaded level with the shared bot until it ends; false when it did not.
@@ -101,17 +143,17 @@ class EndToEndTest : public ::testing::Test {
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<engine::Preferences> prefs_;
   std::unique_ptr<app::GameShell> shell_;
+  std::unique_ptr<app::ScenarioHost> host_;
 };
 
-TEST_F(EndToEndTest, FromTheTitleThroughAWonLevelBackToTheMapAndAcrossARestart) {
+TEST_F(EndToEndTest, FromSignInThroughTheHostThroughAWonLevelBackToTheMapAndAcrossARestart) {
   game::Configuration& config = *game::Configuration::instance;
   // The extra-moves booster unlocks on level 1 here; the player owns one from the start.
   ASSERT_FALSE(config.SetTunable("beginFiveMovesLevel", "1").has_value());
   const int lives = config.life;
 
-  ASSERT_TRUE(shell_->Start(app::kStartSceneName));
-  engine_->RunFor(0.5);
-  ASSERT_EQ(engine::SceneManager::ActiveSceneName(), game::kMapSceneName) << "Start goes straight on to the map";
+  SignInThroughTheHost();
+  if (::testing::Test::HasFatalFailure()) return;
   Tap("Canvas Title/PlayButton");
   Tap("Level 1");
   game::UI_Level* dialog = game::UI_Level::Find();

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <variant>
@@ -55,6 +56,22 @@ TEST(ScenarioScriptTest, RestartsSplitTheStepsIntoLives) {
   EXPECT_EQ(lives[2][0].seconds, 30.0) << "a condition waits half a minute unless told";
 }
 
+TEST(ScenarioScriptTest, AnExpectationNamesTheFirstMemberThatDiffers) {
+  const nlohmann::json report = {{"player", {{"coins", 300}, {"directPurchases", {"a"}}}}, {"ok", true}};
+  struct Case {
+    nlohmann::json expect;
+    std::optional<std::string> unmet;
+  };
+  const Case cases[] = {
+      {nlohmann::json::object(), std::nullopt},
+      {{{"player", {{"coins", 300}}}}, std::nullopt},
+      {{{"player", {{"coins", 400}}}}, "player.coins: expected 400, found 300"},
+      {{{"player", {{"directPurchases", nlohmann::json::array()}}}}, R"(player.directPurchases: expected [], found ["a"])"},
+      {{{"player", {{"openedLevel", 2}}}}, "player.openedLevel: expected 2, found nothing"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(app::FindUnmetExpectation(c.expect, report), c.unmet) << c.expect.dump();
+}
+
 class ScenarioCommandTest : public ::testing::Test {
  protected:
   void SetUp() override { folder_ = engine::DataFolder::MakeTemporary("vantaro-scenario-test"); }
@@ -78,7 +95,11 @@ class ScenarioCommandTest : public ::testing::Test {
 // finds the map and a save that reads.
 TEST_F(ScenarioCommandTest, AKillAtACrashPointEndsTheLifeAndTheNextOneStartsOnTheSameData) {
   const nlohmann::json report = Run(R"({"steps": [
+      {"do": "wait", "seconds": 0.5},
+      {"do": "host", "action": "choose-account", "account": "desktop-player-1"},
+      {"do": "host", "action": "accept-terms"},
       {"do": "wait-for-scene", "scene": "Menu", "within": 20},
+      {"do": "wait", "seconds": 1},
       {"do": "press", "target": "Canvas Title/PlayButton"},
       {"do": "press", "target": "Level 1"},
       {"do": "kill-at", "point": "before-replace:preferences.json"},
@@ -98,10 +119,14 @@ TEST_F(ScenarioCommandTest, AKillAtACrashPointEndsTheLifeAndTheNextOneStartsOnTh
 
 TEST_F(ScenarioCommandTest, AStepThatCannotBeDoneFailsTheRunAndSaysWhich) {
   const nlohmann::json missing = Run(R"({"steps": [
-      {"do": "wait-for-scene", "scene": "Menu", "within": 20},
+      {"do": "wait", "seconds": 0.5},
       {"do": "press", "target": "No Such Button"}]})",
                                      1);
   EXPECT_EQ(missing["error"], "life 1, step 2: \"No Such Button\" is not on screen");
+
+  const nlohmann::json refused = Run(R"({"steps": [{"do": "host", "action": "accept-terms"}]})", 1);
+  EXPECT_NE(refused["error"].get<std::string>().find("life 1, step 1: "), std::string::npos)
+      << "the terms screen is not showing: " << refused["error"];
 
   const nlohmann::json neverKilled = Run(R"({"steps": [
       {"do": "kill-at", "point": "no-such-point"},

@@ -20,11 +20,19 @@ void Life::Awake() {
     SetEnabled(false);
     return;
   }
+  configuration_ = Configuration::instance;
   countdown_ = std::make_unique<LifeCountdown>(Configuration::instance->Lives());
 }
 
+bool Life::HasCountdown() {
+  // The countdown works on the Configuration's lives; when that object is gone (sign-out
+  // clears the kept objects before the scenes reload), the bar goes idle with it.
+  if (countdown_ && !configuration_) countdown_.reset();
+  return countdown_ != nullptr;
+}
+
 void Life::OnEnable() {
-  if (!countdown_) return;
+  if (!HasCountdown()) return;
   pauseSubscription_ = engine::ApplicationEvents::pauseChanged().Subscribe(
       [this](const engine::ApplicationPauseChanged& change) { OnPauseChanged(change.paused); });
 }
@@ -35,38 +43,38 @@ void Life::OnDisable() {
 }
 
 void Life::Start() {
-  if (!countdown_) return;
+  if (!HasCountdown()) return;
   countdown_->Start();
   ShowLabels();
 }
 
 void Life::Update() {
-  if (!countdown_) return;
+  if (!HasCountdown()) return;
   countdown_->Tick(engine::Time::unscaledDeltaTime());
   ShowLabels();
 }
 
 bool Life::CheckRecoveryTime() {
-  if (!countdown_) return false;
+  if (!HasCountdown()) return false;
   const bool running = countdown_->CheckRecoveryTime();
   ShowLabels();
   return running;
 }
 
 void Life::CalculateTimer(float duration) {
-  if (!countdown_) return;
+  if (!HasCountdown()) return;
   countdown_->CalculateTimer(duration);
   ShowLabels();
 }
 
 void Life::AddLife(int count) {
-  if (!countdown_) return;
+  if (!HasCountdown()) return;
   countdown_->AddLife(count);
   ShowLabels();
 }
 
 void Life::ReduceLife(int count) {
-  if (!countdown_) return;
+  if (!HasCountdown()) return;
   countdown_->ReduceLife(count);
   ShowLabels();
 }
@@ -74,7 +82,7 @@ void Life::ReduceLife(int count) {
 void Life::OnPauseChanged(bool paused) {
   // Going into the background changes nothing; coming back reloads what was stored and
   // lets the next frame credit the time away.
-  if (paused || !countdown_) return;
+  if (paused || !HasCountdown()) return;
   countdown_->OnAppResumed();
 }
 

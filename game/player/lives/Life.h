@@ -14,6 +14,8 @@ class Text;
 
 namespace game {
 
+class Configuration;
+
 // The map's life bar (on the scene object "LifeBar"): runs the refill countdown every
 // frame, catches up after the app was away and shows the lives and the time to the next
 // one. The lives are Configuration's; this component only drives them.
@@ -45,7 +47,7 @@ class Life : public engine::Component {
 
   // The rules and the texts of the two labels (lifeText, timerText), refreshed by every
   // operation and every frame; null before Awake or when there is no Configuration.
-  [[nodiscard]] LifeCountdown* Countdown() noexcept { return countdown_.get(); }
+  [[nodiscard]] LifeCountdown* Countdown() { return HasCountdown() ? countdown_.get() : nullptr; }
 
  protected:
   void Awake() override;
@@ -57,7 +59,9 @@ class Life : public engine::Component {
  private:
   void OnPauseChanged(bool paused);
   void ShowLabels();
+  [[nodiscard]] bool HasCountdown();
 
+  engine::Ref<Configuration> configuration_;
   std::unique_ptr<LifeCountdown> countdown_;
   engine::SubscriptionId pauseSubscription_ = 0;
 };

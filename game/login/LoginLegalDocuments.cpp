@@ -1,0 +1,44 @@
+#include "game/login/LoginLegalDocuments.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstddef>
+#include <string_view>
+
+namespace game {
+namespace {
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+using OlderMember = std::optional<LoginLegalDocumentData> LoginLegalBundleResponseData::*;
+
+const LoginLegalDocumentData* FindDocument(const LoginLegalBundleResponseData* bundle, std::string_view type,
+                                           std::size_t fallbackPosition, OlderMember olderMember) {
+  if (bundle == nullptr) return nullptr;
+  for (const LoginLegalDocumentData& document : bundle->documents) {
+    if (EqualsIgnoringCase(document.document_type, type)) return &document;
+  }
+  if (fallbackPosition < bundle->documents.size()) return &bundle->documents[fallbackPosition];
+  const std::optional<LoginLegalDocumentData>& older = bundle->*olderMember;
+  return older ? &*older : nullptr;
+}
+
+}  // namespace
+
+const LoginLegalDocumentData* FindTermsDocument(const LoginLegalBundleResponseData* bundle) {
+  return FindDocument(bundle, kTermsOfServiceType, 0, &LoginLegalBundleResponseData::terms_of_service);
+}
+
+const LoginLegalDocumentData* FindPrivacyDocument(const LoginLegalBundleResponseData* bundle) {
+  return FindDocument(bundle, kPrivacyPolicyType, 1, &LoginLegalBundleResponseData::privacy_policy);
+}
+
+bool HasAnyLegalDocument(const LoginLegalBundleResponseData* bundle) {
+  return FindTermsDocument(bundle) != nullptr || FindPrivacyDocument(bundle) != nullptr;
+}
+
+}  // namespace game
