@@ -6,7 +6,9 @@
 #include <sstream>
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/storage/StorageError.h"
 #include "engine/interop/InProcessInterop.h"
 #include "engine/storage/CredentialStore.h"
 #include "engine/storage/DataFolder.h"
@@ -14,6 +16,9 @@
 #include "engine/storage/Preferences.h"
 #include "game/direct/ProjectTexts.h"
 #include "game/direct/ProjectUiManager.h"
+#include "game/login/LoadingView.h"
+#include "game/login/LoginGateway.h"
+#include "game/login/LoginLegalConsentStore.h"
 #include "game/player/display/PopupTemplates.h"
 #include "game/server/GoogleIdSignInBridge.h"
 #include "game/server/GoogleSdkBootstrapFlow.h"
@@ -51,6 +56,78 @@ std::string ReadIssuerKey() {
   return key;
 }
 
+const game::LoginLegalBundleResponseData* BundleOrNull(const std::optional<game::LoginLegalBundleResponseData>& bundle) {
+  return bundle ? &*bundle : nullptr;
+}
+
+// The login screens behind the flow's seams.
+class StoredConsent final : public game::ILoginConsentStore {
+ public:
+  bool HasAccepted(const std::optional<game::LoginLegalBundleResponseData>& bundle) const override {
+    return game::LoginLegalConsentStore::IsAccepted(BundleOrNull(bundle));
+  }
+  void Withdraw(const std::optional<game::LoginLegalBundleResponseData>& bundle) override {
+    try {
+      game::LoginLegalConsentStore::SetAccepted(BundleOrNull(bundle), false);
+    } catch (const engine::StorageError& error) {
+      engine::log::Error(std::string("server channel: withdrawn consent could not be saved: ") + error.what());
+    }
+  }
+};
+
+class LoadingScreen final : public game::IStartupLoadingView {
+ public:
+  bool Open() override { return game::LoadingView::OpenView() != nullptr; }
+  void Close() override { game::LoadingView::CloseView(); }
+  bool IsOpen() const override { return game::LoadingView::Instance() != nullptr; }
+  void SetProgress(float progress) override {
+    if (auto* view = game::LoadingView::Instance()) view->SetProgress(progress);
+  }
+  void SetStatus(const std::string& text) override {
+    if (auto* view = game::LoadingView::Instance()) view->SetStatusText(text);
+  }
+  void ShowError(const std::string& title, const std::string& tip, std::function<void()> retry) override {
+    if (auto* view = game::LoadingView::Instance()) {
+      view->ShowError(title, tip, std::move(retry), [] {
+        if (engine::Engine* engine = engine::Engine::Current()) engine->RequestQuit();
+      });
+    }
+  }
+};
+
+class GatewayScreen final : public game::ILoginGatewayView {
+ public:
+  explicit GatewayScreen(game::LoginGateway& gateway) : gateway_(&gateway) {}
+  void SetClientPolicy(bool allowWithoutDocument, bool requireCheckbox) override {
+    gateway_->SetClientPolicy(allowWithoutDocument, requireCheckbox);
+  }
+  void SetLegalBundle(const std::optional<game::LoginLegalBundleResponseData>& bundle) override {
+    gateway_->SetLegalBundle(bundle);
+  }
+  void Show(std::function<void()> onSignIn, const std::string& statusMessage) override {
+    gateway_->Show(std::move(onSignIn), statusMessage);
+  }
+  void Hide() override { gateway_->Hide(); }
+  bool IsVisible() const override { return gateway_->IsVisible(); }
+  void SetStatus(std::string_view key) override { gateway_->SetStatusByKey(std::string(key)); }
+  void SetBusy(bool busy) override { gateway_->SetBusy(busy); }
+
+ private:
+  game::LoginGateway* gateway_;
+};
+
+game::ILoginGatewayView* GatewayOrNull() {
+  static std::unique_ptr<GatewayScreen> screen;
+  static game::LoginGateway* wrapped = nullptr;
+  game::LoginGateway* gateway = game::LoginGateway::EnsureInstance();
+  if (gateway == nullptr) return nullptr;
+  if (gateway != wrapped) {
+    screen = std::make_unique<GatewayScreen>(*gateway);
+    wrapped = gateway;
+  }
+  return screen.get();
+}
+
 }  // namespace
 
 void RegisterDesktopSignIn(engine::interop::InProcessInterop& interop) {
@@ -81,13 +158,17 @@ void StartServerChannel(std::function<void()> enterGame) {
   game::GoogleSdkBootstrapDependencies deps;
   deps.preferences = &engine::Preferences::Shared();
   deps.credentials = credentials.get();
-  // The login gateway with its consent store, the loading view, billing, the cloud save and
-  // the order recovery plug into deps.seams. Without a consent store no consent is ever
-  // given, so this start-up asks for the gateway, finds none and ends on the error screen,
-  // which without a loading view is the log line.
+  static StoredConsent consent;
+  static LoadingScreen loading;
+  deps.seams.consent = &consent;
+  deps.seams.loadingView = &loading;
+  deps.seams.getOrCreateGateway = [] { return GatewayOrNull(); };
+  // Billing, the cloud save, the order recovery and the reward service plug into deps.seams
+  // too; without them start-up goes on without payments, sync or recovery.
   deps.seams.texts = [](std::string_view key) { return game::ProjectTexts::GetStringByKey(key); };
   deps.seams.clearProjectUi = [] { game::ProjectUiManager::ClearInfo(); };
   deps.seams.loadScene = [](std::string_view scene) { (void)engine::SceneManager::LoadScene(scene); };
+  (void)loading.Open();
   game::GoogleSdkBootstrapFlow::EnsureInstance(std::move(deps)).BeginBootstrap(std::move(enterGame));
 }
 

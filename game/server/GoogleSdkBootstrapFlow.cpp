@@ -322,6 +322,7 @@ engine::Routine GoogleSdkBootstrapFlow::InteractiveSignInRoutine(std::optional<L
     co_return;
   }
   loginGateway = gateway;
+  gateway->SetClientPolicy(config.allowLoginWhenNoLegalDocument, config.requireAgreementCheckbox);
   if (deps.seams.loadingView != nullptr) deps.seams.loadingView->Close();
   gateway->SetLegalBundle(bundle);
 

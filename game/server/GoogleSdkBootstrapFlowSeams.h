@@ -35,6 +35,7 @@ class IStartupLoadingView {
 class ILoginGatewayView {
  public:
   virtual ~ILoginGatewayView() = default;
+  virtual void SetClientPolicy(bool allowLoginWithoutDocument, bool requireAgreementCheckbox) = 0;
   virtual void SetLegalBundle(const std::optional<LoginLegalBundleResponseData>& bundle) = 0;
   // Each press of the sign-in button calls `onSignIn` once.
   virtual void Show(std::function<void()> onSignIn, const std::string& statusMessage) = 0;

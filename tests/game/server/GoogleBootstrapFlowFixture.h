@@ -52,6 +52,9 @@ struct FakeConsent final : game::ILoginConsentStore {
 };
 
 struct FakeGateway final : game::ILoginGatewayView {
+  void SetClientPolicy(bool allowWithoutDocument, bool requireCheckbox) override {
+    policy = std::make_pair(allowWithoutDocument, requireCheckbox);
+  }
   void SetLegalBundle(const std::optional<game::LoginLegalBundleResponseData>& value) override {
     bundle = value;
     ++bundlesGiven;
@@ -73,6 +76,7 @@ struct FakeGateway final : game::ILoginGatewayView {
     signIn();
   }
 
+  std::optional<std::pair<bool, bool>> policy;
   std::optional<game::LoginLegalBundleResponseData> bundle;
   int bundlesGiven = 0;
   std::function<void()> signIn;

@@ -59,6 +59,7 @@ TEST_F(Flow, InteractiveSignInKeepsTheGatewayOpenAfterACancelAndSignsInWithTheCh
   ASSERT_TRUE(gateway_.visible) << "no stored consent: the gateway asks first";
   EXPECT_FALSE(loading_.open);
   EXPECT_TRUE(gateway_.bundle.has_value());
+  EXPECT_EQ(gateway_.policy, std::make_pair(false, true)) << "the gateway follows the configuration";
 
   ASSERT_TRUE(Press());
   EXPECT_TRUE(gateway_.visible);
