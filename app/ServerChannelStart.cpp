@@ -12,13 +12,18 @@
 #include "engine/interop/InProcessInterop.h"
 #include "engine/storage/CredentialStore.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/storage/Preferences.h"
 #include "game/direct/ProjectTexts.h"
 #include "game/direct/ProjectUiManager.h"
 #include "game/login/LoadingView.h"
 #include "game/login/LoginGateway.h"
 #include "game/login/LoginLegalConsentStore.h"
+#include "game/login/LoginTemplates.h"
 #include "game/player/display/PopupTemplates.h"
 #include "game/server/GoogleIdSignInBridge.h"
 #include "game/server/GoogleSdkBootstrapFlow.h"
@@ -170,6 +175,15 @@ void StartServerChannel(std::function<void()> enterGame) {
   deps.seams.loadScene = [](std::string_view scene) { (void)engine::SceneManager::LoadScene(scene); };
   (void)loading.Open();
   game::GoogleSdkBootstrapFlow::EnsureInstance(std::move(deps)).BeginBootstrap(std::move(enterGame));
+}
+
+void BuildServerChannelStartScene() {
+  game::RegisterLoginTemplates();
+  engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+  auto* canvas = engine::GameObject::Create("Canvas");
+  canvas->AddComponent<engine::Canvas>()->SetSortingOrder(0);
+  canvas->AddComponent<engine::CanvasScaler>();
+  engine::GameObject::Create("GameStart")->AddComponent<ServerChannelGameStart>();
 }
 
 void ServerChannelGameStart::Start() {

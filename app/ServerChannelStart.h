@@ -23,6 +23,10 @@ class ServerChannelGameStart final : public engine::Component {
   void Start() override;
 };
 
+// The "Start" scene under the server channel: the UI root its screens open on, and the
+// object "GameStart" with ServerChannelGameStart.
+void BuildServerChannelStartScene();
+
 // Registers the sign-in stand-in under the configured Java class when the issuer key is
 // configured (a warning otherwise); RemoveDesktopSignIn stops its thread.
 void RegisterDesktopSignIn(engine::interop::InProcessInterop& interop);

@@ -27,7 +27,7 @@ void SetStartRuntime(std::function<void()> ensureRuntime) { StartRuntime() = std
 void BuildStartScene() {
   if (StartRuntime()) StartRuntime()();
   if (SelectedOnlineChannel() == OnlineChannel::Server) {
-    engine::GameObject::Create("GameStart")->AddComponent<ServerChannelGameStart>();
+    BuildServerChannelStartScene();
     return;
   }
   engine::GameObject::Create("GameStart")->AddComponent<game::GameStart>();
