@@ -8,6 +8,7 @@
 
 #include "app/AppFolders.h"
 #include "app/AppInfo.h"
+#include "app/OnlineChannel.h"
 #include "app/AutoplayCommand.h"
 #include "app/DesktopJavaRuntime.h"
 #include "app/GameShell.h"
@@ -208,6 +209,12 @@ void OpenScreenshotData(const CommandLine& command, std::string_view scene, Scre
 }  // namespace
 
 int RunWindow(const CommandLine& command, std::ostream& err) {
+  try {
+    SelectOnlineChannel(ResolveOnlineChannel(command.channel));
+  } catch (const std::runtime_error& error) {
+    err << "vantaro: " << error.what() << "\n";
+    return kExitFailed;
+  }
   std::unique_ptr<engine::RenderDevice> device;
   try {
     engine::WindowOptions options;

@@ -111,6 +111,13 @@ class Parser {
     if (arg == "--size") return [this](const std::string& text) { return SetSize(text); };
     if (arg == "--set") return [this](const std::string& text) { return AddOverride(text); };
     if (arg == "--start-boosters") return TextInto(result_.startBoosters);
+    if (arg == "--channel") {
+      return [this](const std::string& text) -> std::optional<std::string> {
+        if (text != "host" && text != "server") return "option '--channel' needs 'host' or 'server', got '" + text + "'";
+        result_.channel = text;
+        return std::nullopt;
+      };
+    }
     if (arg == "--grant") {
       return [this](const std::string& text) -> std::optional<std::string> {
         result_.grants.push_back(text);
@@ -171,7 +178,7 @@ std::variant<CommandLine, CommandLineError> ParseCommandLine(const std::vector<s
 }
 
 std::string UsageText() {
-  return "usage: vantaro [run] [--fullscreen] [--data-dir DIR] [--scene NAME]\n"
+  return "usage: vantaro [run] [--fullscreen] [--data-dir DIR] [--scene NAME] [--channel host|server]\n"
          "       vantaro play (--level N | --level-file PATH) [--stage N] [--seed N] [--data-dir DIR]\n"
          "                    [--actions \"R,C single oven R,C ...\"] [--start-boosters five,rainbow,bomb]\n"
          "                    [--grant KEY=COUNT]... [--set NAME=VALUE]... [--json]\n"

@@ -40,6 +40,8 @@ struct CommandLine {
 
   // Run only.
   bool fullscreen = false;
+  // --channel host|server: the online stack of the start-up; the configuration's when absent.
+  std::optional<std::string> channel;
 
   // Autoplay only (with --level, --seed, --set and --json of play).
   bool allLevels = false;  // --level all: every shipped level file

@@ -3,11 +3,12 @@
 #include <chrono>
 #include <memory>
 
+#include "app/OnlineChannel.h"
+#include "app/ServerChannelStart.h"
 #include "engine/core/Engine.h"
+#include "engine/interop/InProcessInterop.h"
 #include "game/orvane/MainThreadDispatcher.h"
 #include "game/orvane/OrvaneSdkHost.h"
-
-#include "engine/interop/InProcessInterop.h"
 #include "platform/host/DesktopActivity.h"
 #include "platform/host/HostScenarioActions.h"
 #include "platform/host/OrvaneSdkHostBridgeStandIn.h"
@@ -60,6 +61,7 @@ void InstallDesktopJavaRuntime(const std::filesystem::path& dataFolder) {
   InstalledHost() = platform::host::RegisterHostStandIn(interop, dataFolder);
   interop->RegisterStaticField("com.vantaro.engine.VantaroPlayer", "currentActivity",
                                engine::interop::ObjectRef(std::make_shared<platform::host::DesktopActivity>()));
+  if (SelectedOnlineChannel() == OnlineChannel::Server) RegisterDesktopSignIn(*interop);
   engine::interop::InstallInterop(interop);
 }
 
@@ -80,6 +82,7 @@ void UninstallDesktopJavaRuntime() {
   OrvaneSDK::OrvaneSdkHost::ResetForColdStart();
   engine::interop::InstallInterop(nullptr);
   InstalledHost().reset();
+  RemoveDesktopSignIn();
 }
 
 }  // namespace app

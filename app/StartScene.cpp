@@ -2,11 +2,14 @@
 
 #include <utility>
 
+#include "app/OnlineChannel.h"
+#include "app/ServerChannelStart.h"
 #include "engine/scene/GameObject.h"
 #include "game/direct/DirectSdkBootstrapFlow.h"
 #include "game/direct/GameStart.h"
 #include "game/host/GoogleSdkRuntime.h"
 #include "game/map/MapScene.h"
+#include "game/server/GoogleSdkBootstrapFlow.h"
 
 namespace app {
 
@@ -23,6 +26,10 @@ void SetStartRuntime(std::function<void()> ensureRuntime) { StartRuntime() = std
 
 void BuildStartScene() {
   if (StartRuntime()) StartRuntime()();
+  if (SelectedOnlineChannel() == OnlineChannel::Server) {
+    BuildServerChannelStartScene();
+    return;
+  }
   engine::GameObject::Create("GameStart")->AddComponent<game::GameStart>();
 }
 
@@ -35,6 +42,7 @@ void InstallOnlineChannel() {
 }
 
 void QuitOnlineChannel() {
+  if (game::GoogleSdkBootstrapFlow* flow = game::GoogleSdkBootstrapFlow::instance) flow->OnApplicationQuit();
   if (game::DirectSdkBootstrapFlow* flow = game::DirectSdkBootstrapFlow::Current()) flow->OnApplicationQuit();
 }
 

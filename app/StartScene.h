@@ -10,7 +10,9 @@ inline constexpr std::string_view kStartSceneName = "Start";
 
 // The first scene holds the host channel's GameStart, which enters "Menu" only once the
 // host is ready with a signed-in user. The game cannot be entered without the host: with
-// no host installed, start-up fails on its retry panel.
+// no host installed, start-up fails on its retry panel. With the server channel selected
+// (--channel server, or Config/OnlineChannel) the scene starts that channel's bootstrap
+// instead, which enters "Menu" when it releases the game.
 void BuildStartScene();
 
 // What the start scene makes sure exists before the host starts: the player's runtime

@@ -1,0 +1,193 @@
+#include "app/ServerChannelStart.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/storage/StorageError.h"
+#include "engine/interop/InProcessInterop.h"
+#include "engine/storage/CredentialStore.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/storage/Preferences.h"
+#include "game/direct/ProjectTexts.h"
+#include "game/direct/ProjectUiManager.h"
+#include "game/login/LoadingView.h"
+#include "game/login/LoginGateway.h"
+#include "game/login/LoginLegalConsentStore.h"
+#include "game/login/LoginTemplates.h"
+#include "game/player/display/PopupTemplates.h"
+#include "game/server/GoogleIdSignInBridge.h"
+#include "game/server/GoogleSdkBootstrapFlow.h"
+#include "platform/signin/GoogleCredentialStandIn.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* kIssuerKeyFileVariable = "VANTARO_DEV_SIGNIN_ISSUER_KEY_FILE";
+
+// Until the account chooser is drawn with the game's UI, the desktop signs in with its
+// one development account.
+class FirstAccountChooser final : public platform::signin::AccountChooser {
+ public:
+  platform::signin::ChooserAnswer Choose(const std::vector<platform::signin::StandInAccount>&) override {
+    return platform::signin::ChooserAnswer::Choose(0);
+  }
+};
+
+std::shared_ptr<platform::signin::GoogleCredentialStandIn>& InstalledSignIn() {
+  static std::shared_ptr<platform::signin::GoogleCredentialStandIn> standIn;
+  return standIn;
+}
+
+std::string ReadIssuerKey() {
+  const char* path = std::getenv(kIssuerKeyFileVariable);
+  if (path == nullptr || *path == '\0') return "";
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw std::runtime_error(std::string("cannot read the sign-in issuer key file named by ") + kIssuerKeyFileVariable);
+  std::ostringstream content;
+  content << file.rdbuf();
+  std::string key = content.str();
+  while (!key.empty() && (key.back() == '\n' || key.back() == '\r')) key.pop_back();
+  return key;
+}
+
+const game::LoginLegalBundleResponseData* BundleOrNull(const std::optional<game::LoginLegalBundleResponseData>& bundle) {
+  return bundle ? &*bundle : nullptr;
+}
+
+// The login screens behind the flow's seams.
+class StoredConsent final : public game::ILoginConsentStore {
+ public:
+  bool HasAccepted(const std::optional<game::LoginLegalBundleResponseData>& bundle) const override {
+    return game::LoginLegalConsentStore::IsAccepted(BundleOrNull(bundle));
+  }
+  void Withdraw(const std::optional<game::LoginLegalBundleResponseData>& bundle) override {
+    try {
+      game::LoginLegalConsentStore::SetAccepted(BundleOrNull(bundle), false);
+    } catch (const engine::StorageError& error) {
+      engine::log::Error(std::string("server channel: withdrawn consent could not be saved: ") + error.what());
+    }
+  }
+};
+
+class LoadingScreen final : public game::IStartupLoadingView {
+ public:
+  bool Open() override { return game::LoadingView::OpenView() != nullptr; }
+  void Close() override { game::LoadingView::CloseView(); }
+  bool IsOpen() const override { return game::LoadingView::Instance() != nullptr; }
+  void SetProgress(float progress) override {
+    if (auto* view = game::LoadingView::Instance()) view->SetProgress(progress);
+  }
+  void SetStatus(const std::string& text) override {
+    if (auto* view = game::LoadingView::Instance()) view->SetStatusText(text);
+  }
+  void ShowError(const std::string& title, const std::string& tip, std::function<void()> retry) override {
+    if (auto* view = game::LoadingView::Instance()) {
+      view->ShowError(title, tip, std::move(retry), [] {
+        if (engine::Engine* engine = engine::Engine::Current()) engine->RequestQuit();
+      });
+    }
+  }
+};
+
+class GatewayScreen final : public game::ILoginGatewayView {
+ public:
+  explicit GatewayScreen(game::LoginGateway& gateway) : gateway_(&gateway) {}
+  void SetClientPolicy(bool allowWithoutDocument, bool requireCheckbox) override {
+    gateway_->SetClientPolicy(allowWithoutDocument, requireCheckbox);
+  }
+  void SetLegalBundle(const std::optional<game::LoginLegalBundleResponseData>& bundle) override {
+    gateway_->SetLegalBundle(bundle);
+  }
+  void Show(std::function<void()> onSignIn, const std::string& statusMessage) override {
+    gateway_->Show(std::move(onSignIn), statusMessage);
+  }
+  void Hide() override { gateway_->Hide(); }
+  bool IsVisible() const override { return gateway_->IsVisible(); }
+  void SetStatus(std::string_view key) override { gateway_->SetStatusByKey(std::string(key)); }
+  void SetBusy(bool busy) override { gateway_->SetBusy(busy); }
+
+ private:
+  game::LoginGateway* gateway_;
+};
+
+game::ILoginGatewayView* GatewayOrNull() {
+  static std::unique_ptr<GatewayScreen> screen;
+  static game::LoginGateway* wrapped = nullptr;
+  game::LoginGateway* gateway = game::LoginGateway::EnsureInstance();
+  if (gateway == nullptr) return nullptr;
+  if (gateway != wrapped) {
+    screen = std::make_unique<GatewayScreen>(*gateway);
+    wrapped = gateway;
+  }
+  return screen.get();
+}
+
+}  // namespace
+
+void RegisterDesktopSignIn(engine::interop::InProcessInterop& interop) {
+  const std::string issuerKey = ReadIssuerKey();
+  if (issuerKey.empty()) {
+    engine::log::Warning(std::string("server channel: no sign-in stand-in (") + kIssuerKeyFileVariable + " is not set)");
+    return;
+  }
+  platform::signin::StandInSettings settings;
+  settings.accounts = {{"desktop-player", "Desktop Player"}};
+  settings.issuerKey = issuerKey;
+  InstalledSignIn() = std::make_shared<platform::signin::GoogleCredentialStandIn>(
+      settings, std::make_shared<FirstAccountChooser>(),
+      [](const std::string& object, const std::string& method, const std::string& payload) {
+        game::GoogleIdSignInBridge::SendMessage(object, method, payload);
+      });
+  std::string configError;
+  const game::GoogleSdkLocalConfig config = game::GoogleSdkLocalConfig::Load(configError);
+  platform::signin::RegisterGoogleCredentialStandIn(interop, config.googleCredentialBridgeClassName,
+                                                    InstalledSignIn());
+}
+
+void RemoveDesktopSignIn() { InstalledSignIn().reset(); }
+
+void StartServerChannel(std::function<void()> enterGame) {
+  static std::unique_ptr<engine::CredentialStore> credentials;
+  if (!credentials) credentials = std::make_unique<engine::CredentialStore>(engine::DataFolder::Ensure());
+  game::GoogleSdkBootstrapDependencies deps;
+  deps.preferences = &engine::Preferences::Shared();
+  deps.credentials = credentials.get();
+  static StoredConsent consent;
+  static LoadingScreen loading;
+  deps.seams.consent = &consent;
+  deps.seams.loadingView = &loading;
+  deps.seams.getOrCreateGateway = [] { return GatewayOrNull(); };
+  // Billing, the cloud save, the order recovery and the reward service plug into deps.seams
+  // too; without them start-up goes on without payments, sync or recovery.
+  deps.seams.texts = [](std::string_view key) { return game::ProjectTexts::GetStringByKey(key); };
+  deps.seams.clearProjectUi = [] { game::ProjectUiManager::ClearInfo(); };
+  deps.seams.loadScene = [](std::string_view scene) { (void)engine::SceneManager::LoadScene(scene); };
+  (void)loading.Open();
+  game::GoogleSdkBootstrapFlow::EnsureInstance(std::move(deps)).BeginBootstrap(std::move(enterGame));
+}
+
+void BuildServerChannelStartScene() {
+  game::RegisterLoginTemplates();
+  engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+  auto* canvas = engine::GameObject::Create("Canvas");
+  canvas->AddComponent<engine::Canvas>()->SetSortingOrder(0);
+  canvas->AddComponent<engine::CanvasScaler>();
+  engine::GameObject::Create("GameStart")->AddComponent<ServerChannelGameStart>();
+}
+
+void ServerChannelGameStart::Start() {
+  StartServerChannel([] { (void)engine::SceneManager::LoadScene(game::kMapSceneName); });
+}
+
+}  // namespace app

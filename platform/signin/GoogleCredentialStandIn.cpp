@@ -1,0 +1,307 @@
+#include "platform/signin/GoogleCredentialStandIn.h"
+
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+
+#include <ctime>
+#include <stdexcept>
+#include <utility>
+
+#include "engine/json/StrictJson.h"
+
+namespace platform::signin {
+
+namespace {
+
+constexpr char kBase64Url[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+constexpr const char* kIssuer = "vantaro-dev-signin";
+
+std::string Base64Url(std::string_view bytes) {
+  std::string text;
+  std::uint32_t buffer = 0;
+  int bits = 0;
+  for (const unsigned char byte : bytes) {
+    buffer = (buffer << 8) | byte;
+    bits += 8;
+    while (bits >= 6) {
+      bits -= 6;
+      text += kBase64Url[(buffer >> bits) & 0x3F];
+    }
+  }
+  if (bits > 0) text += kBase64Url[(buffer << (6 - bits)) & 0x3F];
+  return text;
+}
+
+std::string HmacSha256(std::string_view key, std::string_view message) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  if (HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
+           reinterpret_cast<const unsigned char*>(message.data()), message.size(), digest, &length) == nullptr) {
+    throw std::runtime_error("HMAC-SHA256 failed");
+  }
+  return std::string(reinterpret_cast<const char*>(digest), length);
+}
+
+std::string SignInPayload(bool success, bool cancelled, bool noCredential, const std::string& error,
+                          const std::string& idToken, const std::string& displayName) {
+  engine::Json payload = {{"success", success},          {"userCancelled", cancelled},
+                          {"noCredentialAvailable", noCredential}, {"errorMessage", error},
+                          {"idToken", idToken},          {"displayName", displayName}};
+  return engine::WriteCompact(payload);
+}
+
+std::string StringArgument(const engine::interop::Arguments& arguments, std::size_t index) {
+  if (index < arguments.size()) {
+    if (const auto* text = std::get_if<std::string>(&arguments[index])) return *text;
+    if (std::holds_alternative<std::monostate>(arguments[index])) return "";
+  }
+  throw engine::interop::JavaException("java.lang.IllegalArgumentException",
+                                       "argument " + std::to_string(index) + " must be a String");
+}
+
+bool BoolArgument(const engine::interop::Arguments& arguments, std::size_t index) {
+  if (index < arguments.size()) {
+    if (const auto* flag = std::get_if<bool>(&arguments[index])) return *flag;
+  }
+  throw engine::interop::JavaException("java.lang.IllegalArgumentException",
+                                       "argument " + std::to_string(index) + " must be a boolean");
+}
+
+// One instance of the Java class; its entry points forward to the shared stand-in.
+class CredentialBridgeObject final : public engine::interop::InProcessObject {
+ public:
+  CredentialBridgeObject(std::string className, std::shared_ptr<GoogleCredentialStandIn> standIn)
+      : className_(std::move(className)), standIn_(std::move(standIn)) {}
+
+  engine::interop::Value Invoke(std::string_view method, const engine::interop::Arguments& arguments) override {
+    if (method == "signIn" && arguments.size() == 5) {
+      standIn_->SignIn(StringArgument(arguments, 1), StringArgument(arguments, 2), StringArgument(arguments, 3),
+                       BoolArgument(arguments, 4));
+      return std::monostate{};
+    }
+    if (method == "clearCredentialState" && arguments.size() == 2) {
+      standIn_->ClearCredentialState(StringArgument(arguments, 1));
+      return std::monostate{};
+    }
+    NoSuchMethod(className_, method);
+  }
+
+ private:
+  std::string className_;
+  std::shared_ptr<GoogleCredentialStandIn> standIn_;
+};
+
+}  // namespace
+
+std::string MintDevelopmentIdToken(const StandInAccount& account, const std::string& audience,
+                                   const std::string& nonce, std::int64_t issuedAt, std::int64_t expiresAt,
+                                   const std::string& issuerKey) {
+  const engine::Json header = {{"alg", "HS256"}, {"typ", "JWT"}};
+  const engine::Json claims = {{"iss", kIssuer},   {"aud", audience},      {"sub", account.accountId},
+                               {"name", account.displayName}, {"nonce", nonce}, {"iat", issuedAt},
+                               {"exp", expiresAt}};
+  const std::string signingInput = Base64Url(engine::WriteCompact(header)) + "." + Base64Url(engine::WriteCompact(claims));
+  return signingInput + "." + Base64Url(HmacSha256(issuerKey, signingInput));
+}
+
+void ScriptedAccountChooser::Push(ChooserAnswer answer) {
+  std::lock_guard lock(mutex_);
+  answers_.push_back(std::move(answer));
+}
+
+ChooserAnswer ScriptedAccountChooser::Choose(const std::vector<StandInAccount>&) {
+  std::lock_guard lock(mutex_);
+  ++timesShown_;
+  if (answers_.empty()) return ChooserAnswer::Cancel();
+  ChooserAnswer answer = std::move(answers_.front());
+  answers_.pop_front();
+  return answer;
+}
+
+int ScriptedAccountChooser::TimesShown() const {
+  std::lock_guard lock(mutex_);
+  return timesShown_;
+}
+
+GoogleCredentialStandIn::GoogleCredentialStandIn(StandInSettings settings, std::shared_ptr<AccountChooser> chooser,
+                                                 MessageSender sender)
+    : settings_(std::move(settings)), chooser_(std::move(chooser)), sender_(std::move(sender)) {
+  if (!chooser_ || !sender_) throw std::invalid_argument("the sign-in stand-in needs a chooser and a sender");
+  if (settings_.issuerKey.empty()) throw std::invalid_argument("the sign-in stand-in needs an issuer key");
+  worker_ = std::thread([this] { Run(); });
+}
+
+GoogleCredentialStandIn::~GoogleCredentialStandIn() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  worker_.join();
+}
+
+void GoogleCredentialStandIn::Post(Job job) {
+  {
+    std::lock_guard lock(mutex_);
+    jobs_.push_back(std::move(job));
+  }
+  wake_.notify_all();
+}
+
+void GoogleCredentialStandIn::Run() {
+  for (;;) {
+    Job job;
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+      if (stopping_) return;
+      job = std::move(jobs_.front());
+      jobs_.pop_front();
+    }
+    if (settings_.answerDelay.count() > 0) std::this_thread::sleep_for(settings_.answerDelay);
+    job();
+  }
+}
+
+void GoogleCredentialStandIn::SignIn(const std::string& objectName, const std::string& webClientId,
+                                     const std::string& nonce, bool silent) {
+  {
+    std::lock_guard lock(mutex_);
+    ++signInRequests_;
+    nonces_.push_back(nonce);
+  }
+  Post([this, objectName, webClientId, nonce, silent] {
+    if (silent) {
+      AnswerSilent(objectName, webClientId, nonce);
+    } else {
+      AnswerInteractive(objectName, webClientId, nonce);
+    }
+  });
+}
+
+void GoogleCredentialStandIn::ClearCredentialState(const std::string& objectName) {
+  Post([this, objectName] {
+    {
+      std::lock_guard lock(mutex_);
+      rememberedAccount_.reset();
+    }
+    sender_(objectName, "OnGoogleSignOutResult", R"({"success":true,"errorMessage":""})");
+  });
+}
+
+void GoogleCredentialStandIn::AnswerSilent(const std::string& objectName, const std::string& webClientId,
+                                           const std::string& nonce) {
+  std::optional<std::string> accountId;
+  std::optional<std::string> scriptedFailure;
+  bool neverAnswer = false;
+  {
+    std::lock_guard lock(mutex_);
+    if (silentFailures_ > 0) {
+      --silentFailures_;
+      scriptedFailure = silentFailureMessage_;
+      neverAnswer = silentNeverAnswers_;
+    }
+    accountId = rememberedAccount_;
+  }
+  if (scriptedFailure) {
+    if (!neverAnswer) {
+      sender_(objectName, "OnGoogleSignInResult", SignInPayload(false, false, false, *scriptedFailure, "", ""));
+    }
+    return;
+  }
+  const StandInAccount* account = accountId ? FindAccount(*accountId) : nullptr;
+  if (account == nullptr) {
+    sender_(objectName, "OnGoogleSignInResult",
+            SignInPayload(false, false, true, "No credential available.", "", ""));
+    return;
+  }
+  SendSignedIn(objectName, *account, webClientId, nonce);
+}
+
+void GoogleCredentialStandIn::AnswerInteractive(const std::string& objectName, const std::string& webClientId,
+                                                const std::string& nonce) {
+  if (settings_.accounts.empty()) {
+    sender_(objectName, "OnGoogleSignInResult",
+            SignInPayload(false, false, true, "No Google account on this device.", "", ""));
+    return;
+  }
+  const ChooserAnswer answer = chooser_->Choose(settings_.accounts);
+  switch (answer.kind) {
+    case ChooserAnswer::Kind::Choose:
+      if (answer.accountIndex >= settings_.accounts.size()) {
+        sender_(objectName, "OnGoogleSignInResult",
+                SignInPayload(false, false, false, "The chosen account does not exist.", "", ""));
+        return;
+      }
+      {
+        std::lock_guard lock(mutex_);
+        rememberedAccount_ = settings_.accounts[answer.accountIndex].accountId;
+      }
+      SendSignedIn(objectName, settings_.accounts[answer.accountIndex], webClientId, nonce);
+      return;
+    case ChooserAnswer::Kind::Cancel:
+      sender_(objectName, "OnGoogleSignInResult", SignInPayload(false, true, false, "The user cancelled.", "", ""));
+      return;
+    case ChooserAnswer::Kind::Fail:
+      sender_(objectName, "OnGoogleSignInResult", SignInPayload(false, false, false, answer.errorMessage, "", ""));
+      return;
+    case ChooserAnswer::Kind::NoCredential:
+      sender_(objectName, "OnGoogleSignInResult",
+              SignInPayload(false, false, true, "No credential available.", "", ""));
+      return;
+    case ChooserAnswer::Kind::NeverAnswer:
+      return;
+  }
+}
+
+void GoogleCredentialStandIn::SendSignedIn(const std::string& objectName, const StandInAccount& account,
+                                           const std::string& webClientId, const std::string& nonce) {
+  const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
+  const std::string token = MintDevelopmentIdToken(account, webClientId, nonce, now,
+                                                   now + settings_.tokenLifetimeSeconds, settings_.issuerKey);
+  sender_(objectName, "OnGoogleSignInResult", SignInPayload(true, false, false, "", token, account.displayName));
+}
+
+const StandInAccount* GoogleCredentialStandIn::FindAccount(const std::string& accountId) const {
+  for (const StandInAccount& account : settings_.accounts) {
+    if (account.accountId == accountId) return &account;
+  }
+  return nullptr;
+}
+
+void GoogleCredentialStandIn::ScriptSilentFailure(int count, std::string message, bool neverAnswer) {
+  std::lock_guard lock(mutex_);
+  silentFailures_ = count;
+  silentFailureMessage_ = std::move(message);
+  silentNeverAnswers_ = neverAnswer;
+}
+
+std::optional<std::string> GoogleCredentialStandIn::RememberedAccount() const {
+  std::lock_guard lock(mutex_);
+  return rememberedAccount_;
+}
+
+void GoogleCredentialStandIn::RememberAccount(std::string accountId) {
+  std::lock_guard lock(mutex_);
+  rememberedAccount_ = std::move(accountId);
+}
+
+int GoogleCredentialStandIn::SignInRequests() const {
+  std::lock_guard lock(mutex_);
+  return signInRequests_;
+}
+
+std::vector<std::string> GoogleCredentialStandIn::ReceivedNonces() const {
+  std::lock_guard lock(mutex_);
+  return nonces_;
+}
+
+void RegisterGoogleCredentialStandIn(engine::interop::InProcessInterop& interop, std::string className,
+                                     std::shared_ptr<GoogleCredentialStandIn> standIn) {
+  const std::string name = className;
+  interop.RegisterClass(std::move(className), [name, standIn](const engine::interop::Arguments&) {
+    return std::make_shared<CredentialBridgeObject>(name, standIn);
+  });
+}
+
+}  // namespace platform::signin
