@@ -81,7 +81,9 @@ std::optional<std::string> ScenarioPlayer::Type(const ScenarioStep& step) {
   engine::GameObject* object = FindActive(step.target);
   auto* field = object != nullptr ? object->GetComponent<engine::InputField>() : nullptr;
   if (field == nullptr) return At(step) + "\"" + step.target + "\" is not an input field on screen";
+  // As a player who clears the field first: the text typed replaces what it held.
   field->ActivateInputField();
+  field->SetText("");
   engine::InputField::SubmitTextInput(step.text);
   return StepOneFrame();
 }

@@ -16,7 +16,7 @@ struct ScenarioStep {
   enum class Kind {
     Host,          // a stand-in action: `action` plus the step's other members
     Press,         // tap the centre of the active UI object at `target`
-    Type,          // focus the input field at `target` and type `text`
+    Type,          // focus the input field at `target`, clear it and type `text`
     TapCell,       // tap the board's cell at `row`, `column`
     Wait,          // let `seconds` of game time pass
     WaitForScene,  // step frames until `scene` is the active scene, at most `seconds`

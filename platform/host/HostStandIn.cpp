@@ -1,16 +1,24 @@
 #include "platform/host/HostStandIn.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <exception>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/core/WallClock.h"
 #include "engine/crypto/Guid.h"
 #include "engine/json/StrictJson.h"
 #include "engine/storage/StorageError.h"
 
 namespace platform::host {
 namespace {
+
+// Through the engine's wall clock, so that tests can move "now" past a code's expiry.
+std::int64_t UnixMillisNow() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(engine::WallClock::Now().time_since_epoch()).count();
+}
 
 using engine::Json;
 using engine::interop::Arguments;
@@ -841,26 +849,31 @@ void HostStandIn::RedeemOnWorker(const std::string& code) {
   {
     std::lock_guard lock(mutex_);
     if (!signedIn_ || phase_ != HostBootstrapPhase::Ready) {
-      return refuse("NOT_SIGNED_IN", "Sign in to redeem a gift code.");
+      return refuse("SDK_NOT_READY", "Sign in to redeem a gift code.");
     }
-    if (!online_) return refuse("NETWORK_UNAVAILABLE", "The gift code service cannot be reached.");
+    if (!online_) return refuse("NETWORK_ERROR", "The gift code service cannot be reached.");
     user = *signedIn_;
     if (const HostGiftCode* found = config_ ? config_->FindGiftCode(code) : nullptr) gift = *found;
   }
-  if (!gift) return refuse("CODE_INVALID", "This gift code does not exist.");
+  // The refusals speak the codes the game reads; a code the server refuses carries its
+  // reason in the message, as the game's message rules expect.
+  if (!gift) return refuse("REDEEM_INVALID_CODE", "This gift code does not exist.");
+  if (gift->expiresAtMs && UnixMillisNow() >= *gift->expiresAtMs) {
+    return refuse("SERVER_REJECTED", "This gift code has expired.");
+  }
   try {
     HostRedeemRecord record = files_.ReadRedeem();
     HostRedeemUses& uses = record[gift->code];
-    if (uses.total >= gift->maxUses) return refuse("CODE_EXHAUSTED", "This gift code has been used up.");
+    if (uses.total >= gift->maxUses) return refuse("SERVER_REJECTED", "Gift code usage limit reached.");
     if (uses.byAccount[user] >= gift->usesPerAccount) {
-      return refuse("CODE_ALREADY_USED", "This gift code has already been used on this account.");
+      return refuse("SERVER_REJECTED", "You have already used this gift code on this account.");
     }
     ++uses.total;
     ++uses.byAccount[user];
     files_.WriteRedeem(record);
   } catch (const std::exception& error) {
     Log(std::string("redemption could not be recorded: ") + error.what());
-    return refuse("REDEEM_UNAVAILABLE", "Gift codes cannot be redeemed right now.");
+    return refuse("ACTIVITY_UNAVAILABLE", "Gift codes cannot be redeemed right now.");
   }
   Post("RedeemResult", {{"ok", true},
                         {"transactionKey", "orsdk-redeem-" + engine::NewGuidHex()},

@@ -87,6 +87,10 @@ std::vector<HostGiftCode> ReadGiftCodes(const Json& host) {
     const std::string where = "host.giftCodes[" + std::to_string(codes.size()) + "]";
     HostGiftCode code{RequireText(entry, "code", where), RequireRewardJson(entry, where),
                       RequireCount(entry, "maxUses", where, 1), RequireCount(entry, "usesPerAccount", where, 1)};
+    if (auto expires = entry.find("expiresAtMs"); expires != entry.end()) {
+      if (!expires->is_number_integer()) RefuseHost(where + ".expiresAtMs must be Unix milliseconds");
+      code.expiresAtMs = expires->get<std::int64_t>();
+    }
     if (!seen.insert(code.code).second) RefuseHost(where + ".code repeats " + code.code);
     codes.push_back(std::move(code));
   }

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <stdexcept>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,7 @@ struct HostGiftCode {
   std::string rewardJson;
   int maxUses = 0;        // redemptions over all accounts
   int usesPerAccount = 0; // redemptions by one account
+  std::optional<std::int64_t> expiresAtMs;  // Unix ms after which it is refused; none: never
 };
 
 // The configuration text the game passes to "initialize". The game reads the first two

@@ -57,7 +57,7 @@ TEST_F(HostFaultTest, ADelayedEventIsOvertakenByTheOnesPostedAfterIt) {
   session_->Call("redeemCode", {std::string("HELLO")});
   session_->Call("redeemCode", {std::string("nope")});
   ASSERT_TRUE(session_->PumpUntilEvent("RedeemResult", 2));
-  EXPECT_THAT(ResultCodes(), ElementsAre("CODE_INVALID", "ok"));
+  EXPECT_THAT(ResultCodes(), ElementsAre("REDEEM_INVALID_CODE", "ok"));
 }
 
 TEST_F(HostFaultTest, AnEventDeliveredTwiceCarriesTheSamePayloadBothTimes) {
@@ -75,18 +75,18 @@ TEST_F(HostFaultTest, AHeldEventWaitsForReleaseWhileLaterOnesGoAhead) {
   RedeemThree();
   ASSERT_TRUE(session_->PumpUntilEvent("RedeemResult", 2));
   ASSERT_TRUE(session_->PumpUntilQuiet());
-  EXPECT_THAT(ResultCodes(), ElementsAre("CODE_INVALID", "CODE_INVALID"));
+  EXPECT_THAT(ResultCodes(), ElementsAre("REDEEM_INVALID_CODE", "REDEEM_INVALID_CODE"));
   EXPECT_EQ(session_->Host().Outbox().Held(), 1u);
   session_->Script().ReleaseHeldEvents();
   ASSERT_TRUE(session_->PumpUntilEvent("RedeemResult", 3));
-  EXPECT_THAT(ResultCodes(), ElementsAre("CODE_INVALID", "CODE_INVALID", "ok"));
+  EXPECT_THAT(ResultCodes(), ElementsAre("REDEEM_INVALID_CODE", "REDEEM_INVALID_CODE", "ok"));
 }
 
 TEST_F(HostFaultTest, AnEventDeliveredOutOfOrderComesRightAfterTheNextOne) {
   session_->Script().DeliverAfterNext("RedeemResult");
   RedeemThree();
   ASSERT_TRUE(session_->PumpUntilEvent("RedeemResult", 3));
-  EXPECT_THAT(ResultCodes(), ElementsAre("CODE_INVALID", "ok", "CODE_INVALID"));
+  EXPECT_THAT(ResultCodes(), ElementsAre("REDEEM_INVALID_CODE", "ok", "REDEEM_INVALID_CODE"));
 }
 
 TEST_F(HostFaultTest, AChangedUserIsAnnouncedAndAnsweredByTheAccountCalls) {

@@ -175,7 +175,9 @@ TEST_F(HostRedeemTest, AGoodCodeGivesItsRewardWithAFreshKeyAndExactlyOneResult) 
     EXPECT_EQ(result["message"], "");
   }
   EXPECT_NE(first["transactionKey"], second["transactionKey"]);
-  EXPECT_EQ(Redeem(session, "TWICE")["errorCode"], "CODE_ALREADY_USED");
+  const Json again = Redeem(session, "TWICE");
+  EXPECT_EQ(again["errorCode"], "SERVER_REJECTED");
+  EXPECT_NE(again["message"].get<std::string>().find("already used"), std::string::npos);
 }
 
 TEST_F(HostRedeemTest, UsageLimitsHoldPerAccountAndOverAllAccountsAcrossRuns) {
@@ -191,18 +193,23 @@ TEST_F(HostRedeemTest, UsageLimitsHoldPerAccountAndOverAllAccountsAcrossRuns) {
   EXPECT_EQ(Redeem(bob, "HELLO")["ok"], true);
   const Json exhausted = Redeem(bob, "ONCE");
   EXPECT_EQ(exhausted["ok"], false);
-  EXPECT_EQ(exhausted["errorCode"], "CODE_EXHAUSTED");
+  EXPECT_EQ(exhausted["errorCode"], "SERVER_REJECTED");
+  EXPECT_EQ(exhausted["message"], "Gift code usage limit reached.");
   EXPECT_EQ(exhausted["transactionKey"], "");
-  EXPECT_EQ(Redeem(bob, "hello")["errorCode"], "CODE_INVALID");
+  // The fixture's code expired at the start of 2000.
+  const Json expired = Redeem(bob, "OLD");
+  EXPECT_EQ(expired["errorCode"], "SERVER_REJECTED");
+  EXPECT_EQ(expired["message"], "This gift code has expired.");
+  EXPECT_EQ(Redeem(bob, "hello")["errorCode"], "REDEEM_INVALID_CODE");
   bob.Script().LoseNetwork();
-  EXPECT_EQ(Redeem(bob, "HELLO")["errorCode"], "NETWORK_UNAVAILABLE");
+  EXPECT_EQ(Redeem(bob, "HELLO")["errorCode"], "NETWORK_ERROR");
 }
 
 TEST_F(HostRedeemTest, ACodeBeforeSignInIsRefusedWithOneResult) {
   HostSession session(folder_);
   session.Start();
   ASSERT_TRUE(session.Pump([&] { return session.Host().Phase() == HostBootstrapPhase::ChoosingAccount; }));
-  EXPECT_EQ(Redeem(session, "HELLO")["errorCode"], "NOT_SIGNED_IN");
+  EXPECT_EQ(Redeem(session, "HELLO")["errorCode"], "SDK_NOT_READY");
 }
 
 }  // namespace

@@ -42,6 +42,8 @@ inline Json TestConfig() {
                    {"productId": "coins.big", "price": "$4.99", "rewardJson": "{\"coins\":50}"}],
       "giftCodes": [{"code": "HELLO", "rewardJson": "{\"coins\":100}", "maxUses": 100, "usesPerAccount": 1},
                     {"code": "ONCE", "rewardJson": "{\"coins\":5}", "maxUses": 1, "usesPerAccount": 1},
+                    {"code": "OLD", "rewardJson": "{\"coins\":5}", "maxUses": 9, "usesPerAccount": 1,
+                     "expiresAtMs": 946684800000},
                     {"code": "TWICE", "rewardJson": "{\"coins\":5}", "maxUses": 10, "usesPerAccount": 2}]
     }
   })");
