@@ -13,6 +13,21 @@ std::string Joined(std::string_view owner, std::string_view member) {
   return text;
 }
 
+// Runs `body` as Java code would run: what it throws reaches the caller as a Java exception,
+// unless it already is one or is a fault of the interop itself.
+template <typename Body>
+auto AsJavaCode(Body&& body) -> decltype(body()) {
+  try {
+    return body();
+  } catch (const JavaException&) {
+    throw;
+  } catch (const InteropError&) {
+    throw;
+  } catch (const std::exception& error) {
+    throw JavaException("java.lang.RuntimeException", error.what());
+  }
+}
+
 // A proxy's calls go straight to its handler; what the handler throws is what a Java
 // caller of a reflective proxy would see thrown.
 class InProcessProxy final : public InProcessObject {
@@ -76,31 +91,14 @@ ObjectRef InProcessInterop::NewObject(std::string_view className, const Argument
     factory = found->second;
   }
   // The factory runs outside the lock: a constructor may itself look up other classes.
-  std::shared_ptr<InProcessObject> made;
-  try {
-    made = factory(arguments);
-  } catch (const JavaException&) {
-    throw;
-  } catch (const InteropError&) {
-    throw;
-  } catch (const std::exception& error) {
-    throw JavaException("java.lang.RuntimeException", error.what());
-  }
+  std::shared_ptr<InProcessObject> made = AsJavaCode([&] { return factory(arguments); });
   if (!made) throw InteropError("class " + std::string(className) + " made no object");
   return made;
 }
 
 Value InProcessInterop::Call(const ObjectRef& target, std::string_view method, const Arguments& arguments) {
   InProcessObject& object = AsInProcess(target, method);
-  try {
-    return object.Invoke(method, arguments);
-  } catch (const JavaException&) {
-    throw;
-  } catch (const InteropError&) {
-    throw;
-  } catch (const std::exception& error) {
-    throw JavaException("java.lang.RuntimeException", error.what());
-  }
+  return AsJavaCode([&] { return object.Invoke(method, arguments); });
 }
 
 void InProcessInterop::CallVoid(const ObjectRef& target, std::string_view method, const Arguments& arguments) {

@@ -5,6 +5,8 @@
 #include <optional>
 #include <system_error>
 
+#include "engine/text/Utf8.h"
+
 namespace OrvaneSDK {
 
 // Recursive descent over one value; any fault makes the whole text read as malformed.
@@ -156,13 +158,13 @@ class JsonTreeReader {
       at_ += 2;
       auto low = ReadHex4();
       if (low && *low >= 0xDC00 && *low <= 0xDFFF) {
-        code = 0x10000 + ((code - 0xD800) << 10) + (*low - 0xDC00);
+        code = engine::JoinSurrogates(code, *low);
       } else {
         at_ = mark;
       }
     }
-    if (code >= 0xD800 && code <= 0xDFFF) code = 0xFFFD;
-    AppendUtf8(out, code);
+    if (engine::IsSurrogate(code)) code = 0xFFFD;
+    engine::AppendUtf8(out, code);
     return true;
   }
 
@@ -173,24 +175,6 @@ class JsonTreeReader {
     if (error != std::errc{} || end != text_.data() + at_ + 4) return std::nullopt;
     at_ += 4;
     return value;
-  }
-
-  static void AppendUtf8(std::string& out, std::uint32_t code) {
-    if (code < 0x80) {
-      out += static_cast<char>(code);
-    } else if (code < 0x800) {
-      out += static_cast<char>(0xC0 | (code >> 6));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-      out += static_cast<char>(0xE0 | (code >> 12));
-      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (code >> 18));
-      out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    }
   }
 
   void SkipSpace() {

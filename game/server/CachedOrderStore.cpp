@@ -1,5 +1,9 @@
 #include "game/server/CachedOrderStore.h"
 
+#include <concepts>
+#include <type_traits>
+#include <utility>
+
 #include "game/server/GameServerTypes.h"
 
 namespace game {
@@ -7,69 +11,64 @@ namespace {
 
 using response_fields::Read;
 
-engine::Json ToJson(const CachedCreatedOrder& order) {
-  return {{"orderNo", order.orderNo},         {"productKey", order.productKey}, {"productId", order.productId},
-          {"productKind", order.productKind}, {"slotId", order.slotId},         {"rechargeType", order.rechargeType},
-          {"createdAt", order.createdAt}};
+// Each record's members, in the order they are written. Writing and reading both walk
+// this one list, so a key cannot be spelled one way on write and another on read.
+template <typename Record, typename Visit>
+  requires std::same_as<std::remove_const_t<Record>, CachedCreatedOrder>
+void EachField(Record& order, Visit&& visit) {
+  visit("orderNo", order.orderNo);
+  visit("productKey", order.productKey);
+  visit("productId", order.productId);
+  visit("productKind", order.productKind);
+  visit("slotId", order.slotId);
+  visit("rechargeType", order.rechargeType);
+  visit("createdAt", order.createdAt);
 }
 
-engine::Json ToJson(const CachedPendingPurchase& p) {
-  return {{"orderNo", p.orderNo},
-          {"productKey", p.productKey},
-          {"productId", p.productId},
-          {"rechargeType", p.rechargeType},
-          {"slotId", p.slotId},
-          {"purchaseToken", p.purchaseToken},
-          {"orderId", p.orderId},
-          {"purchaseState", p.purchaseState},
-          {"clientTraceId", p.clientTraceId},
-          {"recoverTried", p.recoverTried},
-          {"retryCount", p.retryCount},
-          {"updatedAt", p.updatedAt}};
+template <typename Record, typename Visit>
+  requires std::same_as<std::remove_const_t<Record>, CachedPendingPurchase>
+void EachField(Record& p, Visit&& visit) {
+  visit("orderNo", p.orderNo);
+  visit("productKey", p.productKey);
+  visit("productId", p.productId);
+  visit("rechargeType", p.rechargeType);
+  visit("slotId", p.slotId);
+  visit("purchaseToken", p.purchaseToken);
+  visit("orderId", p.orderId);
+  visit("purchaseState", p.purchaseState);
+  visit("clientTraceId", p.clientTraceId);
+  visit("recoverTried", p.recoverTried);
+  visit("retryCount", p.retryCount);
+  visit("updatedAt", p.updatedAt);
 }
 
-engine::Json ToJson(const CompletedPurchaseRecord& record) {
-  return {{"orderNo", record.orderNo}, {"purchaseToken", record.purchaseToken}, {"completedAt", record.completedAt}};
+template <typename Record, typename Visit>
+  requires std::same_as<std::remove_const_t<Record>, CompletedPurchaseRecord>
+void EachField(Record& record, Visit&& visit) {
+  visit("orderNo", record.orderNo);
+  visit("purchaseToken", record.purchaseToken);
+  visit("completedAt", record.completedAt);
 }
 
-void ReadData(const engine::Json& json, CachedCreatedOrder& order) {
-  if (!response_fields::BeginObject(json, "createdOrders")) return;
-  Read(json, "orderNo", order.orderNo);
-  Read(json, "productKey", order.productKey);
-  Read(json, "productId", order.productId);
-  Read(json, "productKind", order.productKind);
-  Read(json, "slotId", order.slotId);
-  Read(json, "rechargeType", order.rechargeType);
-  Read(json, "createdAt", order.createdAt);
+template <typename Record>
+engine::Json RecordToJson(const Record& record) {
+  engine::Json json = engine::Json::object();
+  EachField(record, [&json](const char* key, const auto& value) { json[key] = value; });
+  return json;
 }
 
-void ReadData(const engine::Json& json, CachedPendingPurchase& p) {
-  if (!response_fields::BeginObject(json, "pendingPurchases")) return;
-  Read(json, "orderNo", p.orderNo);
-  Read(json, "productKey", p.productKey);
-  Read(json, "productId", p.productId);
-  Read(json, "rechargeType", p.rechargeType);
-  Read(json, "slotId", p.slotId);
-  Read(json, "purchaseToken", p.purchaseToken);
-  Read(json, "orderId", p.orderId);
-  Read(json, "purchaseState", p.purchaseState);
-  Read(json, "clientTraceId", p.clientTraceId);
-  Read(json, "recoverTried", p.recoverTried);
-  Read(json, "retryCount", p.retryCount);
-  Read(json, "updatedAt", p.updatedAt);
-}
-
-void ReadData(const engine::Json& json, CompletedPurchaseRecord& record) {
-  if (!response_fields::BeginObject(json, "completedPurchases")) return;
-  Read(json, "orderNo", record.orderNo);
-  Read(json, "purchaseToken", record.purchaseToken);
-  Read(json, "completedAt", record.completedAt);
+// `list` names the list the record stands in, for the refusal of a record that is not an
+// object.
+template <typename Record>
+void ReadRecord(const engine::Json& json, const char* list, Record& record) {
+  if (!response_fields::BeginObject(json, list)) return;
+  EachField(record, [&json](const char* key, auto& field) { Read(json, key, field); });
 }
 
 template <typename T>
 engine::Json ListToJson(const std::vector<T>& list) {
   engine::Json array = engine::Json::array();
-  for (const T& element : list) array.push_back(ToJson(element));
+  for (const T& element : list) array.push_back(RecordToJson(element));
   return array;
 }
 
@@ -81,7 +80,7 @@ void ReadList(const engine::Json& json, const char* key, std::vector<T>& list) {
   if (!found->is_array()) throw engine::JsonError("MEMBER_TYPE", key);
   for (const engine::Json& element : *found) {
     T value;
-    ReadData(element, value);
+    ReadRecord(element, key, value);
     list.push_back(std::move(value));
   }
 }

@@ -1,30 +1,13 @@
 #include "engine/interop/jni/JniStrings.h"
 
 #include "engine/interop/JavaInterop.h"
+#include "engine/text/Utf8.h"
 
 namespace engine::interop {
 namespace {
 
 [[noreturn]] void Malformed(std::size_t at) {
   throw InteropError("a string passed to Java is not UTF-8 (byte " + std::to_string(at) + ")");
-}
-
-void AppendUtf8(std::string& out, char32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
 }
 
 }  // namespace
@@ -45,7 +28,7 @@ std::u16string Utf8ToUtf16(std::string_view utf8) {
       code = (code << 6) | (next & 0x3F);
     }
     const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
-    if (overlong || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000)) Malformed(i);
+    if (overlong || code > 0x10FFFF || IsSurrogate(code)) Malformed(i);
     if (code < 0x10000) {
       out += static_cast<char16_t>(code);
     } else {
@@ -65,12 +48,12 @@ std::string Utf16ToUtf8(const char16_t* units, std::size_t count) {
     char32_t code = units[i];
     const bool high = code >= 0xD800 && code < 0xDC00;
     if (high && i + 1 < count && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000) {
-      code = 0x10000 + ((code - 0xD800) << 10) + (units[i + 1] - 0xDC00);
+      code = JoinSurrogates(code, units[i + 1]);
       ++i;
-    } else if (code >= 0xD800 && code < 0xE000) {
+    } else if (IsSurrogate(code)) {
       code = 0xFFFD;
     }
-    AppendUtf8(out, code);
+    engine::AppendUtf8(out, code);
   }
   return out;
 }

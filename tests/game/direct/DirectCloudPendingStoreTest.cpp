@@ -10,10 +10,12 @@
 #include "engine/storage/AtomicFile.h"
 #include "game/direct/DirectCloudSaveError.h"
 #include "tests/engine/storage/TemporaryFolder.h"
+#include "tests/game/direct/ErrorCodes.h"
 
 namespace game {
 namespace {
 
+using testing_support::CloudSaveErrorCode;
 using Pending = DirectCloudPendingStore::Pending;
 using testing_support::TemporaryFolder;
 
@@ -26,16 +28,6 @@ class PendingStoreTest : public ::testing::Test {
   }
   [[nodiscard]] std::string QueueFile(const std::string& account) const {
     return engine::AtomicFile::ReadAll(Store().FilePath(account)).value_or("<none>");
-  }
-
-  template <typename Call>
-  static std::string CodeOf(Call&& call) {
-    try {
-      call();
-    } catch (const DirectCloudSaveError& error) {
-      return error.code();
-    }
-    return "";
   }
 
   TemporaryFolder folder;
@@ -86,10 +78,10 @@ TEST_F(PendingStoreTest, RefusesBadArguments) {
     EXPECT_EQ(error.kind(), DirectCloudSaveError::Kind::Argument);
   }
   DirectCloudPendingStore store = Store();
-  EXPECT_EQ(CodeOf([&] { (void)store.Read(" "); }), "CLOUD_QUEUE_ACCOUNT");
-  EXPECT_EQ(CodeOf([&] { (void)store.Record("", "claim"); }), "CLOUD_QUEUE_ACCOUNT");
-  EXPECT_EQ(CodeOf([&] { (void)store.Record("acc-1", "Claim"); }), "CLOUD_QUEUE_REASON");
-  EXPECT_EQ(CodeOf([&] { (void)store.Record("acc-1", "level_completed"); }), "CLOUD_QUEUE_REASON");
+  EXPECT_EQ(CloudSaveErrorCode([&] { (void)store.Read(" "); }), "CLOUD_QUEUE_ACCOUNT");
+  EXPECT_EQ(CloudSaveErrorCode([&] { (void)store.Record("", "claim"); }), "CLOUD_QUEUE_ACCOUNT");
+  EXPECT_EQ(CloudSaveErrorCode([&] { (void)store.Record("acc-1", "Claim"); }), "CLOUD_QUEUE_REASON");
+  EXPECT_EQ(CloudSaveErrorCode([&] { (void)store.Record("acc-1", "level_completed"); }), "CLOUD_QUEUE_REASON");
   EXPECT_FALSE(std::filesystem::exists(folder / "orsdk-cloud-queue")) << "nothing was written";
 }
 
@@ -125,8 +117,8 @@ TEST_F(PendingStoreTest, RefusesADamagedOrForeignFileAndLeavesIt) {
   };
   for (const auto& [name, content, code] : cases) {
     WriteQueueFile("acc-1", content);
-    EXPECT_EQ(CodeOf([&] { (void)Store().Read("acc-1"); }), code) << name;
-    EXPECT_EQ(CodeOf([&] { (void)Store().Record("acc-1", "claim"); }), code) << name;
+    EXPECT_EQ(CloudSaveErrorCode([&] { (void)Store().Read("acc-1"); }), code) << name;
+    EXPECT_EQ(CloudSaveErrorCode([&] { (void)Store().Record("acc-1", "claim"); }), code) << name;
     EXPECT_EQ(QueueFile("acc-1"), content) << name << ": a damaged queue is never replaced";
   }
 }
@@ -135,7 +127,7 @@ TEST_F(PendingStoreTest, ARevisionAtItsLargestValueCannotBeRaised) {
   const std::string hash = engine::Sha256Hex("acc-1");
   const std::string full = R"({"version":1,"accountHash":")" + hash + R"(","revision":9223372036854775807,"pending":{}})";
   WriteQueueFile("acc-1", full);
-  EXPECT_EQ(CodeOf([&] { (void)Store().Record("acc-1", "claim"); }), "CLOUD_QUEUE_REVISION");
+  EXPECT_EQ(CloudSaveErrorCode([&] { (void)Store().Record("acc-1", "claim"); }), "CLOUD_QUEUE_REVISION");
   EXPECT_EQ(QueueFile("acc-1"), full);
 }
 

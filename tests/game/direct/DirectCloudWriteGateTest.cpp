@@ -11,10 +11,12 @@
 #include "game/direct/DirectCloudLogoutBarrier.h"
 #include "game/direct/DirectCloudSaveError.h"
 #include "tests/engine/storage/TemporaryFolder.h"
+#include "tests/game/direct/ErrorCodes.h"
 
 namespace game {
 namespace {
 
+using testing_support::CloudSaveErrorCode;
 using Pending = DirectCloudPendingStore::Pending;
 using Calls = std::vector<std::string>;
 
@@ -44,16 +46,6 @@ class WriteGateTest : public ::testing::Test {
   }
 
   [[nodiscard]] Pending Queued() const { return Store().Read("acc-1"); }
-
-  template <typename Call>
-  static std::string CodeOf(Call&& call) {
-    try {
-      call();
-    } catch (const DirectCloudSaveError& error) {
-      return error.code();
-    }
-    return "";
-  }
 
   Calls calls;
   std::function<void()> duringSave;
@@ -121,7 +113,7 @@ TEST_F(WriteGateTest, AFailureStateClosesUntilANewAttemptMergesAgain) {
 
 TEST_F(WriteGateTest, AnUnknownStateRaisesAndLatches) {
   OpenAt(1);
-  EXPECT_EQ(CodeOf([&] { gate.OnCloudState("idle", 1); }), "CLOUD_STATE_UNKNOWN");
+  EXPECT_EQ(CloudSaveErrorCode([&] { gate.OnCloudState("idle", 1); }), "CLOUD_STATE_UNKNOWN");
   EXPECT_TRUE(gate.FailureLatched());
   EXPECT_FALSE(gate.IsOpen());
 }
@@ -212,10 +204,10 @@ TEST_F(WriteGateTest, SuspendClosesUntilTheNextAttempt) {
 
 TEST_F(WriteGateTest, AttemptsMustMoveForwardAndNotDuringASubmission) {
   OpenAt(5);
-  EXPECT_EQ(CodeOf([&] { gate.BeginAttempt("acc-1", 5); }), "CLOUD_ATTEMPT_ORDER");
-  EXPECT_EQ(CodeOf([&] { gate.BeginAttempt("acc-1", 4); }), "CLOUD_ATTEMPT_ORDER");
+  EXPECT_EQ(CloudSaveErrorCode([&] { gate.BeginAttempt("acc-1", 5); }), "CLOUD_ATTEMPT_ORDER");
+  EXPECT_EQ(CloudSaveErrorCode([&] { gate.BeginAttempt("acc-1", 4); }), "CLOUD_ATTEMPT_ORDER");
   std::string inside;
-  duringSave = [&] { inside = CodeOf([&] { gate.BeginAttempt("acc-2", 9); }); };
+  duringSave = [&] { inside = CloudSaveErrorCode([&] { gate.BeginAttempt("acc-2", 9); }); };
   gate.RequestBusinessSave("claim", 5);
   EXPECT_EQ(inside, "CLOUD_ATTEMPT_ORDER");
   EXPECT_EQ(gate.Account(), "acc-1");
@@ -226,7 +218,7 @@ TEST_F(WriteGateTest, AForeignQueueFileFailsTheAttemptAndIsKept) {
       R"({"version":1,"accountHash":")" + engine::Sha256Hex("acc-2") + R"(","revision":0,"pending":{}})";
   std::filesystem::create_directories(folder / "orsdk-cloud-queue");
   engine::AtomicFile::Replace(Store().FilePath("acc-1"), foreign);
-  EXPECT_EQ(CodeOf([&] { gate.BeginAttempt("acc-1", 1); }), "CLOUD_QUEUE_STRUCTURE");
+  EXPECT_EQ(CloudSaveErrorCode([&] { gate.BeginAttempt("acc-1", 1); }), "CLOUD_QUEUE_STRUCTURE");
   EXPECT_TRUE(gate.FailureLatched());
   EXPECT_FALSE(gate.Account().has_value());
   gate.RequestBusinessSave("claim", 1);
@@ -235,7 +227,7 @@ TEST_F(WriteGateTest, AForeignQueueFileFailsTheAttemptAndIsKept) {
 
 TEST_F(WriteGateTest, AStoreFailureWhileRecordingLatches) {
   OpenAt(1);
-  EXPECT_EQ(CodeOf([&] { gate.RequestBusinessSave("level_completed", 1); }), "CLOUD_QUEUE_REASON");
+  EXPECT_EQ(CloudSaveErrorCode([&] { gate.RequestBusinessSave("level_completed", 1); }), "CLOUD_QUEUE_REASON");
   EXPECT_TRUE(gate.FailureLatched());
 }
 
@@ -243,12 +235,12 @@ TEST_F(WriteGateTest, EveryOperationRefusesAnotherThread) {
   OpenAt(1);
   std::vector<std::string> codes;
   std::thread other([&] {
-    codes.push_back(CodeOf([&] { gate.RequestBusinessSave("claim", 1); }));
-    codes.push_back(CodeOf([&] { gate.OnCloudState("IDLE", 1); }));
-    codes.push_back(CodeOf([&] { gate.OnHostStop(1); }));
-    codes.push_back(CodeOf([&] { gate.BeginAttempt("acc-1", 2); }));
-    codes.push_back(CodeOf([&] { gate.Suspend(); }));
-    codes.push_back(CodeOf([&] { (void)gate.IsOpen(); }));
+    codes.push_back(CloudSaveErrorCode([&] { gate.RequestBusinessSave("claim", 1); }));
+    codes.push_back(CloudSaveErrorCode([&] { gate.OnCloudState("IDLE", 1); }));
+    codes.push_back(CloudSaveErrorCode([&] { gate.OnHostStop(1); }));
+    codes.push_back(CloudSaveErrorCode([&] { gate.BeginAttempt("acc-1", 2); }));
+    codes.push_back(CloudSaveErrorCode([&] { gate.Suspend(); }));
+    codes.push_back(CloudSaveErrorCode([&] { (void)gate.IsOpen(); }));
   });
   other.join();
   EXPECT_EQ(codes, std::vector<std::string>(6, "CLOUD_MAIN_THREAD_REQUIRED"));

@@ -5,23 +5,14 @@
 
 #include "game/direct/DirectErrors.h"
 #include "game/direct/DirectRewardProtocol.h"
+#include "tests/game/direct/ErrorCodes.h"
 
 namespace {
 
 using game::DirectDataError;
+using testing_support::DataErrorCode;
 using game::DirectRewardProtocol;
 using Map = DirectRewardProtocol::RewardMap;
-
-// Runs `action` and returns the DirectDataError code it threw, or "" when it did not.
-template <typename Action>
-std::string CodeOf(Action&& action) {
-  try {
-    action();
-  } catch (const DirectDataError& error) {
-    return error.Code();
-  }
-  return "";
-}
 
 struct Warnings {
   std::vector<std::string> codes;
@@ -100,7 +91,7 @@ TEST(DirectRewardProtocolTest, EachFaultIsThrownWhenStrictAndAWarningWhenLenient
       {R"({"amount": 5})", "REWARD_ENTRY", {}},
   };
   for (const FaultCase& c : cases) {
-    EXPECT_EQ(CodeOf([&] { (void)DirectRewardProtocol::Parse(c.json, true, {}); }), c.code) << c.json;
+    EXPECT_EQ(DataErrorCode([&] { (void)DirectRewardProtocol::Parse(c.json, true, {}); }), c.code) << c.json;
     Warnings warnings;
     EXPECT_EQ(DirectRewardProtocol::Parse(c.json, false, warnings.Sink()), c.lenient) << c.json;
     ASSERT_FALSE(warnings.codes.empty()) << c.json;
@@ -117,11 +108,11 @@ TEST(DirectRewardProtocolTest, LenientReadingWarnsOncePerStrayMember) {
 
 TEST(DirectRewardProtocolTest, EmptyAndUnreadableTexts) {
   for (const char* empty : {"", "  \n", "{}", "[]", "null"}) {
-    EXPECT_EQ(CodeOf([&] { (void)DirectRewardProtocol::Parse(empty, true, {}); }), "LOCAL_REWARD_EMPTY") << empty;
+    EXPECT_EQ(DataErrorCode([&] { (void)DirectRewardProtocol::Parse(empty, true, {}); }), "LOCAL_REWARD_EMPTY") << empty;
     EXPECT_TRUE(DirectRewardProtocol::Parse(empty, false, {}).empty()) << empty;
   }
   for (const char* unreadable : {"{", "{\"1\": 1} x", "{\"1\": 1, \"1\": 2}", "not json"}) {
-    EXPECT_EQ(CodeOf([&] { (void)DirectRewardProtocol::Parse(unreadable, true, {}); }), "LOCAL_REWARD_JSON")
+    EXPECT_EQ(DataErrorCode([&] { (void)DirectRewardProtocol::Parse(unreadable, true, {}); }), "LOCAL_REWARD_JSON")
         << unreadable;
     Warnings warnings;
     EXPECT_TRUE(DirectRewardProtocol::Parse(unreadable, false, warnings.Sink()).empty());
@@ -148,8 +139,8 @@ TEST(DirectRewardProtocolTest, OverflowIsThrownInBothModes) {
   const char* json = R"([{"coins": 2147483000}, {"gold": 648}])";
   EXPECT_EQ(DirectRewardProtocol::Parse(R"([{"coins": 2147483000}, {"gold": 647}])", true, {}),
             (Map{{1, 2147483647}}));
-  EXPECT_EQ(CodeOf([&] { (void)DirectRewardProtocol::Parse(json, true, {}); }), "REWARD_OVERFLOW");
-  EXPECT_EQ(CodeOf([&] { (void)DirectRewardProtocol::Parse(json, false, {}); }), "REWARD_OVERFLOW");
+  EXPECT_EQ(DataErrorCode([&] { (void)DirectRewardProtocol::Parse(json, true, {}); }), "REWARD_OVERFLOW");
+  EXPECT_EQ(DataErrorCode([&] { (void)DirectRewardProtocol::Parse(json, false, {}); }), "REWARD_OVERFLOW");
 }
 
 TEST(DirectRewardProtocolTest, AWarningSinkThatThrowsDoesNotChangeTheResult) {
@@ -165,21 +156,21 @@ TEST(DirectRewardProtocolTest, PurchaseAddsTheHostExtraOnTopOfTheStrictBase) {
   EXPECT_EQ(warnings.codes, std::vector<std::string>{"SERVICE_REWARD_JSON"});
   EXPECT_EQ(DirectRewardProtocol::Purchase(R"({"1":100})", "", {}), (Map{{1, 100}}));
 
-  EXPECT_EQ(CodeOf([] { (void)DirectRewardProtocol::Purchase(R"({"1":0})", R"({"1":5})", {}); }), "REWARD_AMOUNT");
-  EXPECT_EQ(CodeOf([] { (void)DirectRewardProtocol::Purchase(R"({"1":2147483647})", R"({"1":1})", {}); }),
+  EXPECT_EQ(DataErrorCode([] { (void)DirectRewardProtocol::Purchase(R"({"1":0})", R"({"1":5})", {}); }), "REWARD_AMOUNT");
+  EXPECT_EQ(DataErrorCode([] { (void)DirectRewardProtocol::Purchase(R"({"1":2147483647})", R"({"1":1})", {}); }),
             "REWARD_OVERFLOW");
 }
 
 TEST(DirectRewardProtocolTest, RedeemNeedsSomethingCreditable) {
   EXPECT_EQ(DirectRewardProtocol::Redeem(R"({"gold": 5})", {}), (Map{{1, 5}}));
   for (const char* nothing : {"{}", "", "not json", R"({"coins": 0})"}) {
-    EXPECT_EQ(CodeOf([&] { (void)DirectRewardProtocol::Redeem(nothing, {}); }), "NO_VALID_REWARD") << nothing;
+    EXPECT_EQ(DataErrorCode([&] { (void)DirectRewardProtocol::Redeem(nothing, {}); }), "NO_VALID_REWARD") << nothing;
   }
 }
 
 TEST(DirectRewardProtocolTest, ReaderRefusesTrailingTextAndNonObjects) {
-  EXPECT_EQ(CodeOf([] { (void)DirectRewardProtocol::ReadJson("{} {}"); }), "TRAILING_JSON");
-  EXPECT_EQ(CodeOf([] { (void)DirectRewardProtocol::ReadObject("[1]"); }), "OBJECT_REQUIRED");
+  EXPECT_EQ(DataErrorCode([] { (void)DirectRewardProtocol::ReadJson("{} {}"); }), "TRAILING_JSON");
+  EXPECT_EQ(DataErrorCode([] { (void)DirectRewardProtocol::ReadObject("[1]"); }), "OBJECT_REQUIRED");
   EXPECT_THROW((void)DirectRewardProtocol::ReadJson("{\"a\":1,\"a\":2}"), engine::JsonError);
   EXPECT_EQ(DirectRewardProtocol::ReadObject(" {\"at\": \"2024-05-01T10:00:00Z\"} \n").at("at"),
             "2024-05-01T10:00:00Z");

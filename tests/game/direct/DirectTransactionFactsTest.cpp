@@ -5,23 +5,15 @@
 
 #include "game/direct/DirectErrors.h"
 #include "game/direct/DirectTransactionFacts.h"
+#include "tests/game/direct/ErrorCodes.h"
 
 namespace {
 
 using engine::Json;
 using game::DirectDataError;
+using testing_support::DataErrorCode;
 using Facts = game::DirectTransactionFacts;
 using Amounts = Facts::Amounts;
-
-template <typename Action>
-std::string CodeOf(Action&& action) {
-  try {
-    action();
-  } catch (const DirectDataError& error) {
-    return error.Code();
-  }
-  return "";
-}
 
 Json Document(const std::string& facts, const std::string& baseline = R"({"1":100})") {
   return engine::ReadJson(R"({"version":1,"owner":"acc","epoch":"e1","baseline":)" + baseline +
@@ -37,7 +29,7 @@ TEST(DirectTransactionFactsTest, SpendDownToZeroAndNotBeyond) {
   const Json spent = Facts::Append(created, "a", "spend", {{1, -100}});
   EXPECT_EQ(Facts::Rebuild(spent), (Amounts{{1, 0}}));
   EXPECT_EQ(spent.at("facts"), Json::array({R"({"key":"a","kind":"spend","deltas":{"1":-100}})"}));
-  EXPECT_EQ(CodeOf([&] { (void)Facts::Append(spent, "b", "spend", {{1, -1}}); }), "FACT_BALANCE_RANGE");
+  EXPECT_EQ(DataErrorCode([&] { (void)Facts::Append(spent, "b", "spend", {{1, -1}}); }), "FACT_BALANCE_RANGE");
   EXPECT_EQ(created.at("facts"), Json::array()) << "Append leaves its input unchanged";
 }
 
@@ -46,7 +38,7 @@ TEST(DirectTransactionFactsTest, AppendRebuildsAndKeepsOneTextPerKey) {
   ledger = Facts::Append(ledger, "a", "grant", {{3, 2}, {1, 500}});
   EXPECT_EQ(ledger.at("facts")[0], R"({"key":"a","kind":"grant","deltas":{"1":500,"3":2}})");
   EXPECT_EQ(Facts::Append(ledger, "a", "grant", {{1, 500}, {3, 2}}), ledger) << "identical repeat";
-  EXPECT_EQ(CodeOf([&] { (void)Facts::Append(ledger, "a", "grant", {{1, 501}}); }), "FACT_KEY_CONFLICT");
+  EXPECT_EQ(DataErrorCode([&] { (void)Facts::Append(ledger, "a", "grant", {{1, 501}}); }), "FACT_KEY_CONFLICT");
   EXPECT_EQ(Facts::Rebuild(ledger), (Amounts{{1, 500}, {3, 3}}));
   EXPECT_TRUE(Facts::Contains(ledger, "a"));
   EXPECT_FALSE(Facts::Contains(ledger, "A"));
@@ -75,18 +67,18 @@ TEST(DirectTransactionFactsTest, AppendRefusals) {
       {"k", "Grant", {{1, 1}}, "FACT_ID_INVALID"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(CodeOf([&] { (void)Facts::Append(ledger, c.key, c.kind, c.deltas); }), c.code)
+    EXPECT_EQ(DataErrorCode([&] { (void)Facts::Append(ledger, c.key, c.kind, c.deltas); }), c.code)
         << c.key.substr(0, 8) << " " << c.kind;
   }
   EXPECT_NO_THROW((void)Facts::Append(ledger, std::string(512, 'k'), "grant", {{1, 1}}));
 }
 
 TEST(DirectTransactionFactsTest, CreateRefusals) {
-  EXPECT_EQ(CodeOf([] { (void)Facts::Create(" ", "e", {}); }), "FACT_ACCOUNT_REQUIRED");
-  EXPECT_EQ(CodeOf([] { (void)Facts::Create("a", "", {}); }), "FACT_ACCOUNT_REQUIRED");
-  EXPECT_EQ(CodeOf([] { (void)Facts::Create("a", "e", {{0, 1}}); }), "FACT_BASELINE_INVALID");
-  EXPECT_EQ(CodeOf([] { (void)Facts::Create("a", "e", {{1, -1}}); }), "FACT_BASELINE_INVALID");
-  EXPECT_EQ(CodeOf([] { (void)Facts::Create("a", "e", {{1, 2147483648}}); }), "FACT_BASELINE_INVALID");
+  EXPECT_EQ(DataErrorCode([] { (void)Facts::Create(" ", "e", {}); }), "FACT_ACCOUNT_REQUIRED");
+  EXPECT_EQ(DataErrorCode([] { (void)Facts::Create("a", "", {}); }), "FACT_ACCOUNT_REQUIRED");
+  EXPECT_EQ(DataErrorCode([] { (void)Facts::Create("a", "e", {{0, 1}}); }), "FACT_BASELINE_INVALID");
+  EXPECT_EQ(DataErrorCode([] { (void)Facts::Create("a", "e", {{1, -1}}); }), "FACT_BASELINE_INVALID");
+  EXPECT_EQ(DataErrorCode([] { (void)Facts::Create("a", "e", {{1, 2147483648}}); }), "FACT_BASELINE_INVALID");
 }
 
 TEST(DirectTransactionFactsTest, MergeTakesTheUnionOnlyOfTheSameBaseline) {
@@ -99,12 +91,12 @@ TEST(DirectTransactionFactsTest, MergeTakesTheUnionOnlyOfTheSameBaseline) {
   EXPECT_EQ(Facts::Merge(remote, local).at("facts"), merged.at("facts")) << "order of arguments does not matter";
 
   const Json other = Facts::Append(base, "a", "grant", {{1, 6}});
-  EXPECT_EQ(CodeOf([&] { (void)Facts::Merge(local, other); }), "FACT_KEY_CONFLICT");
-  EXPECT_EQ(CodeOf([&] { (void)Facts::Merge(local, Facts::Create("acc", "e2", {{1, 10}})); }),
+  EXPECT_EQ(DataErrorCode([&] { (void)Facts::Merge(local, other); }), "FACT_KEY_CONFLICT");
+  EXPECT_EQ(DataErrorCode([&] { (void)Facts::Merge(local, Facts::Create("acc", "e2", {{1, 10}})); }),
             "FACT_BASELINE_CONFLICT");
-  EXPECT_EQ(CodeOf([&] { (void)Facts::Merge(local, Facts::Create("other", "e1", {{1, 10}})); }),
+  EXPECT_EQ(DataErrorCode([&] { (void)Facts::Merge(local, Facts::Create("other", "e1", {{1, 10}})); }),
             "FACT_BASELINE_CONFLICT");
-  EXPECT_EQ(CodeOf([&] { (void)Facts::Merge(local, Facts::Create("acc", "e1", {{1, 11}})); }),
+  EXPECT_EQ(DataErrorCode([&] { (void)Facts::Merge(local, Facts::Create("acc", "e1", {{1, 11}})); }),
             "FACT_BASELINE_CONFLICT");
   // The same baseline written in another member order is the same JSON value.
   EXPECT_NO_THROW((void)Facts::Merge(Document("[]", R"({"1":1,"2":2})"), Document("[]", R"({"2":2,"1":1})")));
@@ -171,7 +163,7 @@ TEST(DirectTransactionFactsTest, EveryDocumentAndFactFaultHasItsCode) {
        "FACT_KEY_CONFLICT"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(CodeOf([&] { (void)Facts::Rebuild(c.document); }), c.code) << engine::WriteCompact(c.document).substr(0, 160);
+    EXPECT_EQ(DataErrorCode([&] { (void)Facts::Rebuild(c.document); }), c.code) << engine::WriteCompact(c.document).substr(0, 160);
   }
   // A fact text that is not JSON is the reader's own error.
   EXPECT_THROW((void)Facts::Rebuild(Document(R"(["{oops"])")), engine::JsonError);
@@ -180,16 +172,16 @@ TEST(DirectTransactionFactsTest, EveryDocumentAndFactFaultHasItsCode) {
 TEST(DirectTransactionFactsTest, BalancesMayReachTheTopButNotPassIt) {
   const Json full = Document(OneFact(R"({"key":"a","kind":"grant","deltas":{"1":2147483547}})"));
   EXPECT_EQ(Facts::Rebuild(full), (Amounts{{1, 2147483647}}));
-  EXPECT_EQ(CodeOf([&] { (void)Facts::Append(full, "b", "grant", {{1, 1}}); }), "FACT_BALANCE_RANGE");
+  EXPECT_EQ(DataErrorCode([&] { (void)Facts::Append(full, "b", "grant", {{1, 1}}); }), "FACT_BALANCE_RANGE");
 }
 
 TEST(DirectTransactionFactsTest, TheChecksOnTheirOwn) {
   EXPECT_EQ(Facts::CanonicalId("7"), 7);
   for (const char* refused : {"0", "10", "07", "+7", " 7", "coins", ""}) EXPECT_FALSE(Facts::CanonicalId(refused));
   EXPECT_EQ(Facts::ReadInteger(engine::ReadJson("-9223372036854775808")), INT64_MIN);
-  EXPECT_EQ(CodeOf([] { (void)Facts::ReadInteger(engine::ReadJson("9223372036854775808")); }), "FACT_INTEGER_REQUIRED");
-  EXPECT_EQ(CodeOf([] { (void)Facts::RequireString(Json("\t"), "X_CODE"); }), "X_CODE");
-  EXPECT_EQ(CodeOf([] { Facts::ExactFields(engine::ReadJson(R"({"a":1,"c":2})"), {"a", "b"}); }), "FACT_STRUCTURE");
+  EXPECT_EQ(DataErrorCode([] { (void)Facts::ReadInteger(engine::ReadJson("9223372036854775808")); }), "FACT_INTEGER_REQUIRED");
+  EXPECT_EQ(DataErrorCode([] { (void)Facts::RequireString(Json("\t"), "X_CODE"); }), "X_CODE");
+  EXPECT_EQ(DataErrorCode([] { Facts::ExactFields(engine::ReadJson(R"({"a":1,"c":2})"), {"a", "b"}); }), "FACT_STRUCTURE");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/storage/StorageError.h"
 #include "game/direct/DirectCloudSaveError.h"
 #include "game/host/GoogleSdkRuntime.h"
+#include "tests/game/direct/ErrorCodes.h"
 #include "tests/game/direct/SnapshotFixtures.h"
 #include "tests/game/player/PlayerSceneTestSupport.h"
 
@@ -15,6 +16,7 @@ namespace game {
 namespace {
 
 using engine::Json;
+using testing_support::CloudSaveErrorCode;
 using testing_support::ValidSnapshot;
 using testing_support::With;
 using testing_support::Without;
@@ -32,17 +34,6 @@ class SnapshotProviderTest : public testing_support::PlayerSceneTest {
     return DirectVantaroSnapshotProvider(
         maxBytes, nullptr, [this] { return sessionValid; }, [this] { return hostUser; },
         [this] { ++refreshes; });
-  }
-
-  // The error code `call` raises, or "" when it raises nothing.
-  template <typename Call>
-  static std::string CodeOf(Call&& call) {
-    try {
-      call();
-    } catch (const DirectCloudSaveError& error) {
-      return error.code();
-    }
-    return "";
   }
 
   std::string hostUser = "player-1";
@@ -95,15 +86,15 @@ TEST_F(SnapshotProviderTest, BuildReadsUnusableLocalValuesAsTheirFloor) {
 }
 
 TEST_F(SnapshotProviderTest, BuildRefusesWhatItCannotServe) {
-  EXPECT_EQ(CodeOf([&] { (void)Provider(200).BuildSnapshot(); }), "SNAPSHOT_TOO_LARGE");
+  EXPECT_EQ(CloudSaveErrorCode([&] { (void)Provider(200).BuildSnapshot(); }), "SNAPSHOT_TOO_LARGE");
   Data().directPurchases = {"  "};
-  EXPECT_EQ(CodeOf([&] { (void)Provider().BuildSnapshot(); }), "SNAPSHOT_KEY")
+  EXPECT_EQ(CloudSaveErrorCode([&] { (void)Provider().BuildSnapshot(); }), "SNAPSHOT_KEY")
       << "the game never hands out a snapshot it would itself refuse";
   Data().directPurchases.clear();
   hostUser = " ";
-  EXPECT_EQ(CodeOf([&] { (void)Provider().BuildSnapshot(); }), "SNAPSHOT_OWNER_UNAVAILABLE");
+  EXPECT_EQ(CloudSaveErrorCode([&] { (void)Provider().BuildSnapshot(); }), "SNAPSHOT_OWNER_UNAVAILABLE");
   sessionValid = false;
-  EXPECT_EQ(CodeOf([&] { (void)Provider().BuildSnapshot(); }), "SNAPSHOT_SESSION_EXPIRED");
+  EXPECT_EQ(CloudSaveErrorCode([&] { (void)Provider().BuildSnapshot(); }), "SNAPSHOT_SESSION_EXPIRED");
 }
 
 TEST_F(SnapshotProviderTest, AnOwnerSourceTakesThePlaceOfTheHostUser) {
@@ -127,7 +118,7 @@ TEST_F(SnapshotProviderTest, EncodeAcceptsExactlyMaxBytes) {
   const std::string text = engine::WriteCompact(ValidSnapshot());
   const int size = static_cast<int>(text.size());
   EXPECT_EQ(Provider(size).MigrateSnapshot(text), text);
-  EXPECT_EQ(CodeOf([&] { (void)Provider(size - 1).MigrateSnapshot(text); }), "SNAPSHOT_TOO_LARGE");
+  EXPECT_EQ(CloudSaveErrorCode([&] { (void)Provider(size - 1).MigrateSnapshot(text); }), "SNAPSHOT_TOO_LARGE");
 }
 
 struct ShapeCase {
@@ -201,7 +192,7 @@ TEST_F(SnapshotProviderTest, ValidateShapeRaisesTheFirstFailingCheck) {
       {"keys before the timer", With(With(valid, "/life/timer", "null"), "/facts", R"([""])"), "SNAPSHOT_KEY"},
   };
   for (const ShapeCase& shape : cases) {
-    EXPECT_EQ(CodeOf([&] { DirectVantaroSnapshotProvider::ValidateShape(shape.snapshot); }), shape.code) << shape.name;
+    EXPECT_EQ(CloudSaveErrorCode([&] { DirectVantaroSnapshotProvider::ValidateShape(shape.snapshot); }), shape.code) << shape.name;
   }
   for (const char* timer : {"12.5", "3", "0"}) {
     EXPECT_NO_THROW(DirectVantaroSnapshotProvider::ValidateShape(With(valid, "/life/timer", timer))) << timer;
@@ -242,10 +233,10 @@ TEST_F(SnapshotProviderTest, MigrateRefusals) {
       {engine::WriteCompact(ValidSnapshot("player-2")), "SNAPSHOT_OWNER"},
   };
   for (const auto& [text, code] : cases) {
-    EXPECT_EQ(CodeOf([&] { (void)Provider().MigrateSnapshot(text); }), code) << text;
+    EXPECT_EQ(CloudSaveErrorCode([&] { (void)Provider().MigrateSnapshot(text); }), code) << text;
   }
   sessionValid = false;
-  EXPECT_EQ(CodeOf([&] { (void)Provider().MigrateSnapshot("{}"); }), "SNAPSHOT_SESSION_EXPIRED");
+  EXPECT_EQ(CloudSaveErrorCode([&] { (void)Provider().MigrateSnapshot("{}"); }), "SNAPSHOT_SESSION_EXPIRED");
 }
 
 TEST_F(SnapshotProviderTest, HasPersistableDataTellsProgressFromAFreshStart) {
@@ -273,9 +264,9 @@ TEST_F(SnapshotProviderTest, HasPersistableDataTellsProgressFromAFreshStart) {
     EXPECT_EQ(Provider().HasPersistableData(engine::WriteCompact(snapshot)), persistable) << name;
   }
   EXPECT_FALSE(Provider().HasPersistableData("{}"));
-  EXPECT_EQ(CodeOf([&] { (void)Provider().HasPersistableData(engine::WriteCompact(ValidSnapshot("other"))); }),
+  EXPECT_EQ(CloudSaveErrorCode([&] { (void)Provider().HasPersistableData(engine::WriteCompact(ValidSnapshot("other"))); }),
             "SNAPSHOT_OWNER");
-  EXPECT_EQ(CodeOf([&] { (void)Provider().HasPersistableData(engine::WriteCompact(Without(fresh, "/facts"))); }),
+  EXPECT_EQ(CloudSaveErrorCode([&] { (void)Provider().HasPersistableData(engine::WriteCompact(Without(fresh, "/facts"))); }),
             "SNAPSHOT_FIELD_facts");
 }
 
@@ -350,7 +341,7 @@ TEST_F(SnapshotProviderTest, ARefusedSnapshotLeavesTheLocalSaveUntouched) {
       {"{\"schemaVersion\":1}", "SNAPSHOT_FIELD_ownerUserId"},
   };
   for (const auto& [text, code] : refused) {
-    EXPECT_EQ(CodeOf([&] { Provider().ApplySnapshot(text); }), code);
+    EXPECT_EQ(CloudSaveErrorCode([&] { Provider().ApplySnapshot(text); }), code);
     EXPECT_EQ(Data().playerCoin, 77);
     EXPECT_EQ(SavedText(), saveBefore);
     EXPECT_FALSE(prefs->HasUnsavedChanges());
@@ -358,7 +349,7 @@ TEST_F(SnapshotProviderTest, ARefusedSnapshotLeavesTheLocalSaveUntouched) {
   }
   EXPECT_EQ(refreshes, 0);
   sessionValid = false;
-  EXPECT_EQ(CodeOf([&] { Provider().ApplySnapshot(engine::WriteCompact(ValidSnapshot())); }),
+  EXPECT_EQ(CloudSaveErrorCode([&] { Provider().ApplySnapshot(engine::WriteCompact(ValidSnapshot())); }),
             "SNAPSHOT_SESSION_EXPIRED")
       << "a stale provider never writes the next account's save";
   EXPECT_EQ(SavedText(), saveBefore);

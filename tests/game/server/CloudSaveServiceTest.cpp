@@ -84,11 +84,6 @@ class CloudSaveServiceTest : public ServerChannelTest {
   }
 
   int Uploads() const { return Count("[CloudSave] 上传快照"); }
-  int Count(std::string_view text) const {
-    int count = 0;
-    for (const std::string& line : capture_.Lines()) count += line.find(text) != std::string::npos ? 1 : 0;
-    return count;
-  }
   // Steps frames for `seconds` of simulated time.
   void Advance(double seconds) {
     const double until = engine::Time::realtimeSinceStartup() + seconds;

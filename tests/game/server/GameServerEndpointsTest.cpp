@@ -19,14 +19,6 @@ class GameServerEndpointsTest : public ServerChannelTest {
     return Await<game::LoginLegalBundleResponseData>(
         [&](auto callback) { api_->GetLoginLegalBundle(*runner_, "en-US", callback); });
   }
-  std::string CreateOrder(const std::string& productId) {
-    game::RechargeCreateRequest request;
-    request.product_id = productId;
-    const auto created = Await<game::RechargeCreateResponseData>(
-        [&](auto callback) { api_->CreateRechargeOrder(*runner_, request, callback); });
-    EXPECT_TRUE(created.Success) << created.ErrorMessage;
-    return created.Data.order_no;
-  }
   ServiceResult<game::RechargeSubmitResponseData> Submit(const std::string& orderNo, const std::string& productId,
                                                          const std::string& purchaseToken, const std::string& storeOrder) {
     game::RechargeSubmitRequest request;

@@ -10,8 +10,8 @@
 
 #include "engine/interop/InProcessInterop.h"
 #include "game/server/GoogleSdkPurchaseRoutine.h"
-#include "game/server/VantaroRewardAdapters.h"
 #include "platform/billing/GooglePlayBillingStandIn.h"
+#include "tests/game/server/PurchaseRewards.h"
 #include "tests/game/server/ServerChannelFixture.h"
 
 namespace {
@@ -21,16 +21,8 @@ using game::GooglePlayBillingBridge;
 using game::PlatformPurchaseRecord;
 using game::PlatformPurchaseResult;
 using platform::billing::StoreScript;
+using server_channel_testing::PurchaseRewards;
 using server_channel_testing::ServerChannelTest;
-
-class CountingRewardAdapter : public game::IGameRewardAdapter {
- public:
-  bool ApplyReward(const game::RewardGrantData* data) override {
-    credits.push_back(data->ItemCounts);
-    return true;
-  }
-  std::vector<std::map<std::int32_t, std::int32_t>> credits;
-};
 
 class GooglePlayBillingTest : public ServerChannelTest {
  protected:
@@ -76,8 +68,6 @@ class GooglePlayBillingTest : public ServerChannelTest {
 
   std::shared_ptr<StoreScript> script_ = std::make_shared<StoreScript>();
   std::unique_ptr<GooglePlayBillingBridge> bridge_ = std::make_unique<GooglePlayBillingBridge>();
-  const BillingProductDefinition small_{"small", 0, 1, "coins_small"};
-  const BillingProductDefinition big_{"big", 0, 2, "coins_big"};
 };
 
 TEST_F(GooglePlayBillingTest, InitializeLoadsPricesAndPurchasesStayOwned) {
@@ -131,28 +121,25 @@ TEST_F(GooglePlayBillingTest, StoreFailuresAreReportedByKind) {
 
 TEST_F(GooglePlayBillingTest, APurchaseThroughTheStoreIsCreditedOnceAcrossARestart) {
   ASSERT_TRUE(SignIn().Success);
-  CountingRewardAdapter rewards;
-  game::VantaroRewardCatalogAdapter catalog;
-  game::RewardService service(rewards, catalog);
-  game::VantaroPurchaseRewardResolver resolver(&service);
-  game::OrderRecoveryService recovery(*api_, &service, &resolver, nullptr, {small_}, *preferences_);
+  PurchaseRewards rewards;
+  game::OrderRecoveryService recovery(*api_, &rewards.service, &rewards.resolver, nullptr, {small_}, *preferences_);
   game::GoogleSdkPurchaseRoutine::Hooks hooks;
   hooks.EnsureJwtSessionReady = [this](engine::Component&, bool* ready) -> engine::Routine {
     *ready = session_->HasValidToken();
     co_return;
   };
-  game::GoogleSdkPurchaseRoutine routine(*api_, recovery, &service, &resolver, bridge_.get(), hooks);
+  game::GoogleSdkPurchaseRoutine routine(*api_, recovery, &rewards.service, &rewards.resolver, bridge_.get(), hooks);
 
   // Not preloaded: the product is queried on demand.
   routine.StartPurchase(*runner_, &small_);
   ASSERT_TRUE(RunUntil([&] { return !routine.IsPurchaseFlowRunning(); }));
-  ASSERT_EQ(rewards.credits.size(), 1u);
+  ASSERT_EQ(rewards.counter.credits.size(), 1u);
   EXPECT_EQ(script_->owned.size(), 1u);
 
   bool recovered = false;
   recovery.RecoverStartup(*runner_, bridge_.get(), [&] { recovered = true; });
   ASSERT_TRUE(RunUntil([&] { return recovered; }));
-  EXPECT_EQ(rewards.credits.size(), 1u) << "the restored, still owned purchase is not credited again";
+  EXPECT_EQ(rewards.counter.credits.size(), 1u) << "the restored, still owned purchase is not credited again";
 }
 
 TEST(GooglePlayBillingRecordTest, ReadsTheFirstProductAndNamesTheState) {

@@ -6,7 +6,7 @@
 
 #include "engine/routine/Wait.h"
 #include "game/server/EditorBillingStub.h"
-#include "game/server/VantaroRewardAdapters.h"
+#include "tests/game/server/PurchaseRewards.h"
 #include "tests/game/server/ServerChannelFixture.h"
 
 namespace {
@@ -14,23 +14,15 @@ namespace {
 using game::BillingProductDefinition;
 using game::GoogleSdkPurchaseRoutine;
 using game::PlatformPurchaseResult;
+using server_channel_testing::PurchaseRewards;
 using server_channel_testing::ServerChannelTest;
 
-class CountingRewardAdapter : public game::IGameRewardAdapter {
- public:
-  bool ApplyReward(const game::RewardGrantData* data) override {
-    credits.push_back(data->ItemCounts);
-    return true;
-  }
-  std::vector<std::map<std::int32_t, std::int32_t>> credits;
-};
-
 // A store that answers each purchase with `answer`, after `delayFrames` frames; a purchase
-// with no answer set gets a record with a receipt the server accepts.
+// with no answer set gets the paid record `makePurchase` gives for its product and account.
 class ScriptedStore : public game::IPlatformBilling {
  public:
-  explicit ScriptedStore(std::function<std::string(const std::string&, const std::string&)> mintReceipt)
-      : mintReceipt(std::move(mintReceipt)) {}
+  using MakePurchase = std::function<game::PlatformPurchaseRecord(const std::string&, const std::string&)>;
+  explicit ScriptedStore(MakePurchase makePurchase) : makePurchase(std::move(makePurchase)) {}
   bool IsAvailable() const override { return true; }
   bool IsReady() const override { return true; }
   void Initialize(engine::Component&, const game::BillingProductCatalog&, InitializeCallback callback) override {
@@ -41,11 +33,8 @@ class ScriptedStore : public game::IPlatformBilling {
                 std::string_view obfuscatedAccountId, PurchaseCallback callback) override {
     PlatformPurchaseResult result = answer.value_or(PlatformPurchaseResult{});
     if (!answer) {
-      const std::string storeOrder = "GPA." + engine::NewGuidHex().substr(0, 12);
       result.Success = true;
-      result.Purchase = game::PlatformPurchaseRecord{definition.ProductId,
-                                                     mintReceipt(definition.ProductId, storeOrder), storeOrder,
-                                                     "PURCHASED", std::string(obfuscatedAccountId)};
+      result.Purchase = makePurchase(definition.ProductId, std::string(obfuscatedAccountId));
     }
     runner.StartRoutine(Deliver(delayFrames, std::move(result), std::move(callback)));
   }
@@ -56,7 +45,7 @@ class ScriptedStore : public game::IPlatformBilling {
     callback(result);
   }
 
-  std::function<std::string(const std::string&, const std::string&)> mintReceipt;
+  MakePurchase makePurchase;
   std::optional<PlatformPurchaseResult> answer;
   int delayFrames = 2;
 };
@@ -66,8 +55,8 @@ class GoogleSdkPurchaseRoutineTest : public ServerChannelTest {
   void SetUp() override {
     ServerChannelTest::SetUp();
     ASSERT_TRUE(SignIn().Success);
-    recoveryService_ = std::make_unique<game::OrderRecoveryService>(*api_, &rewardService_, &resolver_, nullptr,
-                                                                    game::BillingProductCatalog{small_}, *preferences_);
+    recoveryService_ = std::make_unique<game::OrderRecoveryService>(
+        *api_, &rewards_.service, &rewards_.resolver, nullptr, game::BillingProductCatalog{small_}, *preferences_);
   }
 
   game::OrderRecoveryService& Recovery() { return *recoveryService_; }
@@ -89,28 +78,19 @@ class GoogleSdkPurchaseRoutineTest : public ServerChannelTest {
     *ready = sessionAvailable_ && session_->HasValidToken();
   }
   GoogleSdkPurchaseRoutine& Routine(game::IPlatformBilling* billing) {
-    routine_ = std::make_unique<GoogleSdkPurchaseRoutine>(*api_, Recovery(), &rewardService_, &resolver_, billing,
-                                                          Hooks());
+    routine_ = std::make_unique<GoogleSdkPurchaseRoutine>(*api_, Recovery(), &rewards_.service, &rewards_.resolver,
+                                                          billing, Hooks());
     return *routine_;
   }
   void Buy(GoogleSdkPurchaseRoutine& routine, const BillingProductDefinition& product) {
     routine.StartPurchase(*runner_, &product);
     ASSERT_TRUE(RunUntil([&] { return !routine.IsPurchaseFlowRunning(); }));
   }
-  int Count(std::string_view text) const {
-    int count = 0;
-    for (const std::string& line : capture_.Lines()) count += line.find(text) != std::string::npos ? 1 : 0;
-    return count;
-  }
 
-  ScriptedStore store_{[this](const std::string& product, const std::string& order) {
-    return StoreReceipt(product, order);
+  ScriptedStore store_{[this](const std::string& product, const std::string& account) {
+    return StorePurchase(product, account);
   }};
-  const BillingProductDefinition small_{"small", 0, 1, "coins_small"};
-  CountingRewardAdapter rewards_;
-  game::VantaroRewardCatalogAdapter rewardCatalog_;
-  game::RewardService rewardService_{rewards_, rewardCatalog_};
-  game::VantaroPurchaseRewardResolver resolver_{&rewardService_};
+  PurchaseRewards rewards_;
   std::unique_ptr<game::OrderRecoveryService> recoveryService_;
   std::unique_ptr<GoogleSdkPurchaseRoutine> routine_;
   std::optional<std::string> overlay_;
@@ -129,7 +109,7 @@ TEST_F(GoogleSdkPurchaseRoutineTest, APaidPurchaseIsCreditedOnceAndLeavesOnlyACo
   EXPECT_EQ(Count("purchase ignored because another flow is already running. productId=coins_small"), 1);
   ASSERT_TRUE(RunUntil([&] { return !routine.IsPurchaseFlowRunning(); }));
 
-  EXPECT_EQ(rewards_.credits, (std::vector<std::map<std::int32_t, std::int32_t>>{{{2, 1}}}));
+  EXPECT_EQ(rewards_.counter.credits, (std::vector<std::map<std::int32_t, std::int32_t>>{{{2, 1}}}));
   EXPECT_EQ(saves_, std::vector<std::string>{"purchase_completed"});
   EXPECT_EQ(notified_, std::vector<std::string>{"small"});
   EXPECT_FALSE(overlay_);
@@ -142,7 +122,7 @@ TEST_F(GoogleSdkPurchaseRoutineTest, APaidPurchaseIsCreditedOnceAndLeavesOnlyACo
   bool recovered = false;
   Recovery().RecoverStartup(*runner_, &store_, [&] { recovered = true; });
   ASSERT_TRUE(RunUntil([&] { return recovered; }));
-  EXPECT_EQ(rewards_.credits.size(), 1u) << "the next start credits nothing again";
+  EXPECT_EQ(rewards_.counter.credits.size(), 1u) << "the next start credits nothing again";
 }
 
 TEST_F(GoogleSdkPurchaseRoutineTest, ACancelShowsItsTipAndKeepsTheCreatedOrder) {
@@ -153,7 +133,7 @@ TEST_F(GoogleSdkPurchaseRoutineTest, ACancelShowsItsTipAndKeepsTheCreatedOrder) 
   Buy(Routine(&store_), small_);
   EXPECT_EQ(tips_, std::vector<std::string>{"Payment canceled"});
   EXPECT_EQ(Recovery().LoadCache().createdOrders.size(), 1u);
-  EXPECT_TRUE(rewards_.credits.empty());
+  EXPECT_TRUE(rewards_.counter.credits.empty());
 
   store_.answer = PlatformPurchaseResult{};
   tips_.clear();
@@ -170,7 +150,7 @@ TEST_F(GoogleSdkPurchaseRoutineTest, ARejectedReceiptStaysPendingForRecoveryWith
   ASSERT_EQ(cache.pendingPurchases.size(), 1u);
   EXPECT_EQ(cache.pendingPurchases[0].retryCount, 3);
   EXPECT_EQ(cache.pendingPurchases[0].orderId.rfind("EDITOR_", 0), 0u);
-  EXPECT_TRUE(rewards_.credits.empty());
+  EXPECT_TRUE(rewards_.counter.credits.empty());
 }
 
 TEST_F(GoogleSdkPurchaseRoutineTest, NoSessionOrNoStoreStartsNothing) {

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "game/server/PlayerPrefsJsonStore.h"
-#include "game/server/VantaroRewardAdapters.h"
 #include "tests/game/direct/KillMidWrite.h"
+#include "tests/game/server/PurchaseRewards.h"
 #include "tests/game/server/ServerChannelFixture.h"
 
 namespace {
@@ -16,16 +16,8 @@ using game::BillingProductDefinition;
 using game::CachedOrderStore;
 using game::OrderRecoveryService;
 using game::PlatformPurchaseRecord;
+using server_channel_testing::PurchaseRewards;
 using server_channel_testing::ServerChannelTest;
-
-class CountingRewardAdapter : public game::IGameRewardAdapter {
- public:
-  bool ApplyReward(const game::RewardGrantData* data) override {
-    credits.push_back(data->ItemCounts);
-    return true;
-  }
-  std::vector<std::map<std::int32_t, std::int32_t>> credits;
-};
 
 // A store that is ready and restores what the test puts in `owned`, or never answers.
 class ScriptedBilling : public game::IPlatformBilling {
@@ -58,45 +50,22 @@ class OrderRecoveryServiceTest : public ServerChannelTest {
 
   std::unique_ptr<OrderRecoveryService> NewService(engine::Preferences& store) {
     return std::make_unique<OrderRecoveryService>(
-        *api_, &rewardService_, &resolver_, [this](std::string_view reason) { saves_.emplace_back(reason); }, catalog_,
-        store);
+        *api_, &rewards_.service, &rewards_.resolver,
+        [this](std::string_view reason) { saves_.emplace_back(reason); }, catalog_, store);
   }
   OrderRecoveryService& Service() {
     if (!service_) service_ = NewService(*preferences_);
     return *service_;
   }
 
-  std::string CreateServerOrder(const std::string& productId) {
-    game::RechargeCreateRequest request;
-    request.product_id = productId;
-    const auto created = Await<game::RechargeCreateResponseData>(
-        [&](auto callback) { api_->CreateRechargeOrder(*runner_, request, callback); });
-    EXPECT_TRUE(created.Success) << created.ErrorMessage;
-    return created.Data.order_no;
-  }
-  // A store purchase of `productId` carrying `orderNo`, with a receipt the server accepts.
-  PlatformPurchaseRecord StorePurchase(const std::string& productId, const std::string& orderNo) {
-    const std::string storeOrder = "GPA." + engine::NewGuidHex().substr(0, 12);
-    return {productId, StoreReceipt(productId, storeOrder), storeOrder, "PURCHASED", orderNo};
-  }
   void Recover(game::IPlatformBilling* billing = nullptr) {
     bool done = false;
     Service().RecoverStartup(*runner_, billing, [&done] { done = true; });
     ASSERT_TRUE(RunUntil([&] { return done; }));
   }
-  int Count(std::string_view text) const {
-    int count = 0;
-    for (const std::string& line : capture_.Lines()) count += line.find(text) != std::string::npos ? 1 : 0;
-    return count;
-  }
 
-  const BillingProductDefinition small_{"small", 0, 1, "coins_small"};
-  const BillingProductDefinition big_{"big", 0, 2, "coins_big"};
   game::BillingProductCatalog catalog_{small_, big_};
-  CountingRewardAdapter rewards_;
-  game::VantaroRewardCatalogAdapter rewardCatalog_;
-  game::RewardService rewardService_{rewards_, rewardCatalog_};
-  game::VantaroPurchaseRewardResolver resolver_{&rewardService_};
+  PurchaseRewards rewards_;
   std::vector<std::string> saves_;
   std::unique_ptr<OrderRecoveryService> service_;
 };
@@ -168,7 +137,7 @@ TEST_F(OrderRecoveryServiceTest, AKillMidWriteLeavesAWholeCache) {
 }
 
 TEST_F(OrderRecoveryServiceTest, APendingPurchaseIsSubmittedAndCreditedOnceWhateverIsRedelivered) {
-  const std::string orderNo = CreateServerOrder("coins_small");
+  const std::string orderNo = CreateOrder("coins_small");
   const PlatformPurchaseRecord purchase = StorePurchase("coins_small", orderNo);
   Service().RecordCreatedOrder(small_, orderNo);
   Service().RecordPendingPurchase(orderNo, small_, purchase);
@@ -176,8 +145,8 @@ TEST_F(OrderRecoveryServiceTest, APendingPurchaseIsSubmittedAndCreditedOnceWhate
   ScriptedBilling billing;
   billing.owned = {purchase};  // the store still holds it: the client never consumes
   Recover(&billing);
-  ASSERT_EQ(rewards_.credits.size(), 1u);
-  EXPECT_EQ(rewards_.credits[0], (std::map<std::int32_t, std::int32_t>{{2, 1}}));
+  ASSERT_EQ(rewards_.counter.credits.size(), 1u);
+  EXPECT_EQ(rewards_.counter.credits[0], (std::map<std::int32_t, std::int32_t>{{2, 1}}));
   EXPECT_EQ(saves_, std::vector<std::string>{"recovered_submit_reward"});
   EXPECT_TRUE(Service().LoadCache().pendingPurchases.empty());
   EXPECT_TRUE(Service().LoadCache().createdOrders.empty());
@@ -186,14 +155,14 @@ TEST_F(OrderRecoveryServiceTest, APendingPurchaseIsSubmittedAndCreditedOnceWhate
   Service().RecordPendingPurchase(orderNo, small_, purchase);
   Recover(&billing);
   Recover(&billing);
-  EXPECT_EQ(rewards_.credits.size(), 1u);
+  EXPECT_EQ(rewards_.counter.credits.size(), 1u);
   EXPECT_EQ(Count("skipped restored purchase already marked completed"), 2);
   EXPECT_EQ(Service().LoadCache().completedPurchases.size(), 1u);
 }
 
 TEST_F(OrderRecoveryServiceTest, ARestoredPurchaseWithoutACacheEntryIsPromotedAndRecovered) {
   // The app died between the store's payment and writing the pending entry.
-  const std::string orderNo = CreateServerOrder("coins_small");
+  const std::string orderNo = CreateOrder("coins_small");
   Service().RecordCreatedOrder(small_, orderNo);
   ScriptedBilling billing;
   billing.owned = {StorePurchase("coins_small", orderNo), StorePurchase("coins_small", "")};
@@ -202,7 +171,7 @@ TEST_F(OrderRecoveryServiceTest, ARestoredPurchaseWithoutACacheEntryIsPromotedAn
   EXPECT_EQ(Count("promoted restored purchase into pending cache"), 2);
   EXPECT_EQ(Count("submitting pending purchase"), 1);
   EXPECT_EQ(Count("recovering pending purchase without order number"), 1);
-  EXPECT_EQ(rewards_.credits.size(), 2u);
+  EXPECT_EQ(rewards_.counter.credits.size(), 2u);
   const CachedOrderStore cache = Service().LoadCache();
   EXPECT_TRUE(cache.pendingPurchases.empty());
   EXPECT_TRUE(cache.createdOrders.empty());
@@ -211,7 +180,7 @@ TEST_F(OrderRecoveryServiceTest, ARestoredPurchaseWithoutACacheEntryIsPromotedAn
 }
 
 TEST_F(OrderRecoveryServiceTest, ARejectedSubmitIsTriedThreeTimesAndKeptForTheNextStart) {
-  const std::string orderNo = CreateServerOrder("coins_small");
+  const std::string orderNo = CreateOrder("coins_small");
   PlatformPurchaseRecord purchase = StorePurchase("coins_small", orderNo);
   purchase.PurchaseToken = Sensitive("forged-" + engine::NewGuidHex());
   Service().RecordPendingPurchase(orderNo, small_, purchase);
@@ -222,11 +191,11 @@ TEST_F(OrderRecoveryServiceTest, ARejectedSubmitIsTriedThreeTimesAndKeptForTheNe
   ASSERT_EQ(cache.pendingPurchases.size(), 1u);
   EXPECT_EQ(cache.pendingPurchases[0].retryCount, 3);
   EXPECT_FALSE(cache.pendingPurchases[0].recoverTried);
-  EXPECT_TRUE(rewards_.credits.empty());
+  EXPECT_TRUE(rewards_.counter.credits.empty());
 }
 
 TEST_F(OrderRecoveryServiceTest, ACreatedOrderIsQueriedAtEveryStartUntilItIsPaid) {
-  const std::string orderNo = CreateServerOrder("coins_small");
+  const std::string orderNo = CreateOrder("coins_small");
   Service().RecordCreatedOrder(small_, orderNo);
   Recover();
   EXPECT_EQ(Count("created order query did not resolve order"), 1);
@@ -239,16 +208,16 @@ TEST_F(OrderRecoveryServiceTest, ACreatedOrderIsQueriedAtEveryStartUntilItIsPaid
                   [&](auto callback) { api_->SubmitRechargePurchase(*runner_, submit, callback); })
                   .Success);
   Recover();
-  EXPECT_EQ(rewards_.credits.size(), 1u);
+  EXPECT_EQ(rewards_.counter.credits.size(), 1u);
   EXPECT_EQ(saves_, std::vector<std::string>{"recovered_created_order_reward"});
   EXPECT_TRUE(Service().LoadCache().createdOrders.empty());
   Service().RecordCreatedOrder(small_, orderNo);
   Recover();
-  EXPECT_EQ(rewards_.credits.size(), 1u) << "an order already completed is only tidied";
+  EXPECT_EQ(rewards_.counter.credits.size(), 1u) << "an order already completed is only tidied";
 }
 
 TEST_F(OrderRecoveryServiceTest, APaidAnswerWithoutARewardKeepsTheEntryAndARestoreThatNeverAnswersIsSkipped) {
-  const std::string orderNo = CreateServerOrder("coins_big");  // the server grants nothing extra
+  const std::string orderNo = CreateOrder("coins_big");  // the server grants nothing extra
   Service().RecordPendingPurchase(orderNo, big_, StorePurchase("coins_big", orderNo));
   ScriptedBilling silent;
   silent.answersRestore = false;
@@ -257,7 +226,7 @@ TEST_F(OrderRecoveryServiceTest, APaidAnswerWithoutARewardKeepsTheEntryAndAResto
   EXPECT_EQ(Count("submit returned paid but reward application failed"), 1);
   EXPECT_EQ(Count("OrderRecoveryService: retry attempt started."), 1) << "a paid answer ends the sequence";
   EXPECT_EQ(Service().LoadCache().pendingPurchases.size(), 1u);
-  EXPECT_TRUE(rewards_.credits.empty());
+  EXPECT_TRUE(rewards_.counter.credits.empty());
 }
 
 TEST(OrderRecoveryRulesTest, PaidNeedsVerificationAndAPaidStatusInAnyCase) {

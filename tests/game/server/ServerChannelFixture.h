@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -16,7 +17,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/storage/CredentialStore.h"
 #include "engine/storage/Preferences.h"
+#include "game/server/BillingProductDefinition.h"
 #include "game/server/GameServerApi.h"
+#include "game/server/PlatformPurchaseRecord.h"
 #include "game/server/SdkTime.h"
 #include "game/server/WebRequestNetworkClient.h"
 #include "tests/engine/storage/TemporaryFolder.h"
@@ -172,6 +175,33 @@ class ServerChannelTest : public ::testing::Test {
     return Sensitive(gameserver::MintDevStoreReceipt(productId, storeOrderId, storeKey_));
   }
 
+  // A paid store purchase of `productId` carrying `accountId` (the order number), with a
+  // fresh store order and a receipt the server accepts.
+  game::PlatformPurchaseRecord StorePurchase(const std::string& productId, const std::string& accountId) {
+    const std::string storeOrder = "GPA." + engine::NewGuidHex().substr(0, 12);
+    return {productId, StoreReceipt(productId, storeOrder), storeOrder, "PURCHASED", accountId};
+  }
+
+  // Creates a server order for `productId` and gives its number.
+  std::string CreateOrder(const std::string& productId) {
+    game::RechargeCreateRequest request;
+    request.product_id = productId;
+    const auto created = Await<game::RechargeCreateResponseData>(
+        [&](auto callback) { api_->CreateRechargeOrder(*runner_, request, callback); });
+    EXPECT_TRUE(created.Success) << created.ErrorMessage;
+    return created.Data.order_no;
+  }
+
+  // How many captured log lines contain `text`.
+  int Count(std::string_view text) const {
+    int count = 0;
+    for (const std::string& line : capture_.Lines()) count += line.find(text) != std::string::npos ? 1 : 0;
+    return count;
+  }
+
+  // The client's definitions of the two products the server sells.
+  const game::BillingProductDefinition small_{"small", 0, 1, "coins_small"};
+  const game::BillingProductDefinition big_{"big", 0, 2, "coins_big"};
   engine::log::Capture capture_;
   engine::Engine engine_;
   Runner* runner_ = engine::GameObject::Create("Runner")->AddComponent<Runner>();
