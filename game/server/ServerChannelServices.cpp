@@ -68,6 +68,8 @@ ServerChannelServices::ServerChannelServices(Parts value)
   if (parts.preferences == nullptr) parts.preferences = &engine::Preferences::Shared();
 }
 
+ServerChannelServices::~ServerChannelServices() = default;
+
 void ServerChannelServices::Install(GoogleSdkBootstrapSeams& seams, std::function<GoogleSdkBootstrapFlow*()> getFlow) {
   flow = std::move(getFlow);
   seams.billing = startupBilling.get();
@@ -153,7 +155,10 @@ engine::Routine ServerChannelServices::InitialCloudSync(engine::Component* runne
   if (cloud == nullptr) co_return;
   auto done = std::make_shared<bool>(false);
   cloud->TryInitialSync(*runner, [done] { *done = true; });
-  co_await engine::WaitUntil([done] { return *done; });
+  // Only plain pointers go into the awaited wait: this compiler may destroy a co_await
+  // temporary twice.
+  const bool* finished = done.get();
+  co_await engine::WaitUntil([finished] { return *finished; });
 }
 
 engine::Routine ServerChannelServices::StartupOrderRecovery(engine::Component* runner) {
@@ -161,7 +166,8 @@ engine::Routine ServerChannelServices::StartupOrderRecovery(engine::Component* r
   if (recovery == nullptr) co_return;
   auto done = std::make_shared<bool>(false);
   recovery->RecoverStartup(*runner, parts.billing.get(), [done] { *done = true; });
-  co_await engine::WaitUntil([done] { return *done; });
+  const bool* finished = done.get();
+  co_await engine::WaitUntil([finished] { return *finished; });
 }
 
 engine::Routine ServerChannelServices::EnsureSession(bool* ready) {
@@ -170,6 +176,8 @@ engine::Routine ServerChannelServices::EnsureSession(bool* ready) {
   if (owner == nullptr) co_return;
   auto answer = std::make_shared<bool>(false);
   engine::Routine ensure = owner->EnsureJwtSessionReadyRoutine(true, [answer](bool ok) { *answer = ok; }, false);
+  // The session routine owns its callback; awaiting a named routine keeps it out of the
+  // temporaries.
   co_await std::move(ensure);
   *ready = *answer;
 }

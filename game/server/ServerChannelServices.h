@@ -56,6 +56,7 @@ class ServerChannelServices {
   };
 
   explicit ServerChannelServices(Parts parts);
+  ~ServerChannelServices();
   ServerChannelServices(const ServerChannelServices&) = delete;
   ServerChannelServices& operator=(const ServerChannelServices&) = delete;
 

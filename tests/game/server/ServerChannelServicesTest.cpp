@@ -8,6 +8,7 @@
 #include <map>
 
 #include "game/server/GameCloudSaveData.h"
+#include "game/server/GooglePlayBilling.h"
 #include "game/server/VantaroRewardAdapters.h"
 #include "platform/billing/GooglePlayBillingStandIn.h"
 #include "tests/game/server/GoogleBootstrapFlowFixture.h"
@@ -33,7 +34,8 @@ class MemorySave final : public game::ICloudSaveAdapter {
   std::optional<GameCloudSaveData> Deserialize(std::string_view json) override {
     return game::DeserializeCloudSave(json);
   }
-  void ApplyNewPlayerDefaults() override { data = GameCloudSaveData{}; }
+  // A new account starts with full lives; progress already made is kept.
+  void ApplyNewPlayerDefaults() override { data.life = 5; }
 
   GameCloudSaveData data;
 };
