@@ -61,7 +61,10 @@ void InstallDesktopJavaRuntime(const std::filesystem::path& dataFolder) {
   InstalledHost() = platform::host::RegisterHostStandIn(interop, dataFolder);
   interop->RegisterStaticField("com.vantaro.engine.VantaroPlayer", "currentActivity",
                                engine::interop::ObjectRef(std::make_shared<platform::host::DesktopActivity>()));
-  if (SelectedOnlineChannel() == OnlineChannel::Server) RegisterDesktopSignIn(*interop);
+  if (SelectedOnlineChannel() == OnlineChannel::Server) {
+    RegisterDesktopSignIn(*interop);
+    RegisterDesktopBilling(*interop);
+  }
   engine::interop::InstallInterop(interop);
 }
 

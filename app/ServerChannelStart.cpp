@@ -18,7 +18,10 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/storage/Preferences.h"
+#include "game/direct/PaymentWaitingOverlay.h"
 #include "game/direct/ProjectTexts.h"
+#include "game/direct/ProjectUiBridge.h"
+#include "game/direct/ProjectUiRefresh.h"
 #include "game/direct/ProjectUiManager.h"
 #include "game/login/LoadingView.h"
 #include "game/login/LoginGateway.h"
@@ -26,7 +29,12 @@
 #include "game/login/LoginTemplates.h"
 #include "game/player/display/PopupTemplates.h"
 #include "game/server/GoogleIdSignInBridge.h"
+#include "game/server/CloudSaveAdapter.h"
+#include "game/server/GooglePlayBilling.h"
 #include "game/server/GoogleSdkBootstrapFlow.h"
+#include "game/server/ServerChannelServices.h"
+#include "game/server/VantaroRewardAdapters.h"
+#include "platform/billing/GooglePlayBillingStandIn.h"
 #include "platform/signin/GoogleCredentialStandIn.h"
 
 namespace app {
@@ -133,7 +141,34 @@ game::ILoginGatewayView* GatewayOrNull() {
   return screen.get();
 }
 
+// The store, the cloud save, the order recovery and the rewards of the game, for the life
+// of the process like the flow they serve.
+game::ServerChannelServices& InstalledServices() {
+  static game::ServerChannelServices services([] {
+    game::ServerChannelServices::Parts parts;
+    parts.preferences = &engine::Preferences::Shared();
+    parts.billing = std::make_unique<game::GooglePlayBillingBridge>();
+    parts.cloudSaveAdapter =
+        std::make_unique<game::VantaroCloudSaveAdapter>([] { game::ProjectUiRefresh::RefreshCoinAndPlayerInfo(); });
+    parts.rewardAdapter = std::make_unique<game::VantaroRewardAdapter>();
+    parts.rewardCatalogAdapter = std::make_unique<game::VantaroRewardCatalogAdapter>();
+    parts.purchaseUi.showOverlay = [](std::string_view message) { game::PaymentWaitingOverlay::Show(message); };
+    parts.purchaseUi.hideOverlay = [] { game::PaymentWaitingOverlay::Hide(); };
+    parts.purchaseUi.floatingText = [](std::string_view key) { game::ProjectUiBridge::FloatingText(key); };
+    parts.purchaseUi.floatingTextRaw = [](std::string_view text) { game::ProjectUiBridge::FloatingTextRaw(text); };
+    parts.purchaseUi.notifyPurchaseSuccess = [](const game::BillingProductDefinition&) {
+      game::ProjectUiRefresh::RefreshCoinAndPlayerInfo();
+    };
+    return parts;
+  }());
+  return services;
+}
+
 }  // namespace
+
+void RegisterDesktopBilling(engine::interop::InProcessInterop& interop) {
+  platform::billing::GooglePlayBillingStandIn::Register(interop, std::make_shared<platform::billing::StoreScript>());
+}
 
 void RegisterDesktopSignIn(engine::interop::InProcessInterop& interop) {
   const std::string issuerKey = ReadIssuerKey();
@@ -168,8 +203,7 @@ void StartServerChannel(std::function<void()> enterGame) {
   deps.seams.consent = &consent;
   deps.seams.loadingView = &loading;
   deps.seams.getOrCreateGateway = [] { return GatewayOrNull(); };
-  // Billing, the cloud save, the order recovery and the reward service plug into deps.seams
-  // too; without them start-up goes on without payments, sync or recovery.
+  InstalledServices().Install(deps.seams, [] { return game::GoogleSdkBootstrapFlow::instance; });
   deps.seams.texts = [](std::string_view key) { return game::ProjectTexts::GetStringByKey(key); };
   deps.seams.clearProjectUi = [] { game::ProjectUiManager::ClearInfo(); };
   deps.seams.loadScene = [](std::string_view scene) { (void)engine::SceneManager::LoadScene(scene); };

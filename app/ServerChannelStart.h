@@ -32,4 +32,8 @@ void BuildServerChannelStartScene();
 void RegisterDesktopSignIn(engine::interop::InProcessInterop& interop);
 void RemoveDesktopSignIn();
 
+// Registers the store stand-in under the billing bridge's Java class. Its purchase tokens
+// are random, so a game server that verifies store receipts refuses them.
+void RegisterDesktopBilling(engine::interop::InProcessInterop& interop);
+
 }  // namespace app

@@ -136,6 +136,14 @@ void GoogleSdkBootstrapFlow::SaveCloudSaveNow(const std::string& reason) {
   if (deps.seams.saveCloudSaveNow) deps.seams.saveCloudSaveNow(reason, CanUseOnlineFeatures());
 }
 
+void GoogleSdkBootstrapFlow::StartPurchase(const BillingProductDefinition& definition) {
+  if (!CanUsePayments() || !deps.seams.startPurchase) {
+    LogWarning("purchase refused: payments are unavailable. productId=" + definition.ProductId);
+    return;
+  }
+  deps.seams.startPurchase(*this, definition);
+}
+
 // ---- bootstrap -------------------------------------------------------------------------
 
 engine::Routine GoogleSdkBootstrapFlow::BootstrapRoutine() {

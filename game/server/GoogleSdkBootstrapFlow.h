@@ -72,6 +72,14 @@ class GoogleSdkBootstrapFlow : public engine::Component {
   void SwitchAccount(ResultCallback callback);
   void MarkCloudSaveDirty(const std::string& reason);
   void SaveCloudSaveNow(const std::string& reason);
+  // Buys the product through the purchase seam; refused (with a warning) while payments
+  // cannot be used.
+  void StartPurchase(const BillingProductDefinition& definition);
+  // The player text of a key, or "" when it has none.
+  [[nodiscard]] std::string LocalizedTextOrEmpty(std::string_view key) const {
+    return LocalizedText(key).value_or(std::string());
+  }
+  [[nodiscard]] const GoogleSdkLocalConfig& Config() const noexcept { return config; }
 
   // Signs the player in as far as needed for a session and reports whether one exists.
   engine::Routine EnsureJwtSessionReadyRoutine(bool allowInteractive, std::function<void(bool)> callback,

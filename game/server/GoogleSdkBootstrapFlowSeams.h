@@ -9,6 +9,7 @@
 #include "engine/json/StrictJson.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
+#include "game/server/BillingProductDefinition.h"
 #include "game/server/LoginLegalBundle.h"
 
 namespace game {
@@ -79,6 +80,8 @@ struct GoogleSdkBootstrapSeams {
   std::function<void(const std::string& reason, bool hasValidToken)> markCloudSaveDirty;
   std::function<void(const std::string& reason, bool hasValidToken)> saveCloudSaveNow;
   std::function<void()> resetCloudSyncState;
+  // Runs the purchase of one product on `runner`.
+  std::function<void(engine::Component& runner, const BillingProductDefinition& definition)> startPurchase;
   // Credits a redeemed reward; false when the payload does not apply.
   std::function<bool(const engine::Json& reward)> applyRedeemReward;
   std::function<bool()> networkReachable;
