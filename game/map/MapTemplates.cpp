@@ -517,7 +517,8 @@ void BuildEntryButtons(engine::GameObject* canvas) {
 // every direction) and the sunny face on top.
 void TitleLetters(engine::GameObject* canvas, Vec2 at) {
   constexpr int kSize = 130;
-  const Vec2 box{520.0f, 170.0f};
+  // Wide enough for the word on one line at this size; the badge behind is 640 wide.
+  const Vec2 box{600.0f, 170.0f};
   constexpr engine::Color kOutline{0.165f, 0.106f, 0.27f, 1.0f};
   ui::Label("NameShadow", canvas, "Vantaro", box, {at.x, at.y - 12.0f}, kSize, {0.1f, 0.06f, 0.19f, 0.45f});
   constexpr float kRim = 6.0f;
