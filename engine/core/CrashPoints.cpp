@@ -38,6 +38,10 @@ void CrashPoint(std::string_view name) {
   if (hit) std::raise(SIGKILL);
 }
 
+bool CrashPointsWatched() noexcept {
+  return anyArmed.load(std::memory_order_relaxed) || observer.load(std::memory_order_acquire) != nullptr;
+}
+
 void SetCrashPointObserver(CrashPointObserver watch) { observer.store(watch, std::memory_order_release); }
 
 }  // namespace engine

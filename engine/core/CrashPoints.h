@@ -18,6 +18,10 @@ void DisarmCrashPoint();
 
 void CrashPoint(std::string_view name);
 
+// True while a point is armed or an observer is set: code whose point names cost work to
+// build (a file name joined in) asks first, so that an ordinary run pays one atomic load.
+[[nodiscard]] bool CrashPointsWatched() noexcept;
+
 // Reached-point observer for tests that must not die: called with each point's name as it
 // is passed (armed or not), before any kill. Null removes it.
 using CrashPointObserver = void (*)(std::string_view name);

@@ -125,14 +125,14 @@ AtomicFile::Replaced AtomicFile::Replace(const std::filesystem::path& target, st
   if (onFlushed) onFlushed();
 
   // A kill here leaves the old file whole and a pending leftover beside it.
-  CrashPoint("before-replace:" + target.filename().string());
+  if (CrashPointsWatched()) CrashPoint("before-replace:" + target.filename().string());
   // rename(2) replaces an existing target atomically and simply moves the file when
   // there is none, so both cases of the contract are one call.
   if (::rename(pending.c_str(), target.c_str()) != 0) {
     throw StorageError("cannot replace file", target, errno);
   }
   guard.Disarm();
-  CrashPoint("after-replace:" + target.filename().string());
+  if (CrashPointsWatched()) CrashPoint("after-replace:" + target.filename().string());
   return SyncFolder(folder, target);
 }
 
