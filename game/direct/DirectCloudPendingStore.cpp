@@ -7,7 +7,7 @@
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/RegularFile.h"
-#include "game/direct/DirectBlankText.h"
+#include "game/direct/DirectText.h"
 #include "game/direct/DirectCloudSaveError.h"
 
 namespace game {
@@ -34,7 +34,7 @@ std::mutex& DirectCloudPendingStore::Sync() {
 }
 
 std::string DirectCloudPendingStore::AccountHash(std::string_view account) {
-  if (IsBlankText(account)) throw DirectCloudSaveError(Kind::InvalidData, "CLOUD_QUEUE_ACCOUNT");
+  if (direct_text::IsBlank(account)) throw DirectCloudSaveError(Kind::InvalidData, "CLOUD_QUEUE_ACCOUNT");
   return engine::Sha256Hex(account);
 }
 

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "game/common/Configuration.h"
-#include "game/direct/DirectBlankText.h"
+#include "game/direct/DirectText.h"
 #include "game/direct/DirectCloudSaveError.h"
 #include "game/direct/DirectVantaroSnapshotShape.h"
 #include "game/host/GoogleSdkRuntime.h"
@@ -82,7 +82,7 @@ std::string DirectVantaroSnapshotProvider::CurrentOwner() {
   if (sessionValid && !sessionValid()) RefuseOperation("SNAPSHOT_SESSION_EXPIRED");
   if (ownerSource) return ownerSource();
   std::string owner = hostUserId ? hostUserId() : std::string();
-  if (IsBlankText(owner)) RefuseOperation("SNAPSHOT_OWNER_UNAVAILABLE");
+  if (direct_text::IsBlank(owner)) RefuseOperation("SNAPSHOT_OWNER_UNAVAILABLE");
   return owner;
 }
 
@@ -193,7 +193,7 @@ void DirectVantaroSnapshotProvider::RequireOwner(const Json& root) {
 }
 
 std::string DirectVantaroSnapshotProvider::MigrateSnapshot(const std::string& dataJson) {
-  if (IsBlankText(dataJson)) RefuseData("SNAPSHOT_EMPTY");
+  if (direct_text::IsBlank(dataJson)) RefuseData("SNAPSHOT_EMPTY");
   const Json root = Shape::ReadObjectText(dataJson);
   if (root.empty()) return Encode(BuildZeroSnapshot());
   const auto version = root.find("schemaVersion");

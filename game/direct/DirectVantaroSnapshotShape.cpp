@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "game/direct/DirectBlankText.h"
+#include "game/direct/DirectText.h"
 #include "game/direct/DirectCloudSaveError.h"
 
 namespace game::DirectVantaroSnapshotShape {
@@ -82,7 +82,7 @@ void CheckSettings(const Json& root) {
 void CheckListElements(const Json& root) {
   for (std::string_view list : KeyLists) {
     for (const Json& element : root.at(list)) {
-      if (!element.is_string() || IsBlankText(element.get_ref<const std::string&>())) {
+      if (!element.is_string() || direct_text::IsBlank(element.get_ref<const std::string&>())) {
         Refuse("SNAPSHOT_KEY", std::string(list));
       }
     }
@@ -98,7 +98,7 @@ void CheckLifeAndOwner(const Json& root) {
   const Json* exit = Find(life, "exitDateTime");
   if (exit == nullptr || !exit->is_string()) Refuse("SNAPSHOT_LIFE_TIME");
   const Json& owner = root.at("ownerUserId");
-  if (!owner.is_string() || IsBlankText(owner.get_ref<const std::string&>())) Refuse("SNAPSHOT_OWNER");
+  if (!owner.is_string() || direct_text::IsBlank(owner.get_ref<const std::string&>())) Refuse("SNAPSHOT_OWNER");
   const double seconds = timer->get<double>();
   if (!(seconds >= 0.0) || !std::isfinite(seconds) || seconds > std::numeric_limits<float>::max()) {
     Refuse("SNAPSHOT_TIMER");
