@@ -15,6 +15,7 @@
 #include "app/PlayActions.h"
 #include "app/PlayCommand.h"
 #include "app/ScenarioCommand.h"
+#include "app/StartScene.h"
 #include "app/PlaySession.h"
 #include "app/Scenes.h"
 #include "engine/audio/AudioDevice.h"
@@ -201,8 +202,11 @@ void OpenScreenshotData(const CommandLine& command, std::string_view scene, Scre
   data.preferences = std::make_unique<engine::Preferences>(data.folder / "preferences.json");
   if (data.temporary && scene == game::kMapSceneName) data.preferences->SetInt(game::UISettingsPopup::kCanvasPreference, 1);
   // The start scene is pictured as the player finds it: through the host's own screens.
-  InstallDesktopJavaRuntime(data.folder);
-  data.hostInstalled = true;
+  // The other scenes never reach the host, so they start none of its threads.
+  if (scene == kStartSceneName) {
+    InstallDesktopJavaRuntime(data.folder);
+    data.hostInstalled = true;
+  }
   data.shell = std::make_unique<GameShell>(data.preferences.get(), data.folder);
 }
 
