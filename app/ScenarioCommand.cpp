@@ -105,7 +105,7 @@ class Life {
     RegisterScenes({&audio_});
     InstallDesktopJavaRuntime(folder_);
     shell_ = std::make_unique<GameShell>();
-    host_ = MakeScenarioHost();
+    host_ = MakeDesktopScenarioHost();
     player_ = std::make_unique<ScenarioPlayer>(*engine_, host_.get());
     if (!shell_->Start(kStartSceneName)) throw std::runtime_error("the \"Start\" scene is not registered");
   }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -25,8 +24,5 @@ class ScenarioHost {
   // The host's cloud save of every account it knows: {"account": snapshot JSON or null}.
   [[nodiscard]] virtual nlohmann::json CloudSaves() const = 0;
 };
-
-// The scenario host of this build, or null when the app has no host stand-in.
-[[nodiscard]] std::unique_ptr<ScenarioHost> MakeScenarioHost();
 
 }  // namespace app
