@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/direct/DirectBlankText.h"
+#include "game/direct/DirectText.h"
 #include "game/direct/DirectCloudSaveError.h"
 #include "game/direct/DirectVantaroSnapshotShape.h"
 
@@ -28,7 +28,7 @@ void ReadAsAnApplyDoes(const engine::Json& root) {
   }
   for (std::string_view list : Shape::KeyLists) {
     for (const auto& key : root.at(list)) {
-      if (game::IsBlankText(key.get_ref<const std::string&>())) std::abort();
+      if (game::direct_text::IsBlank(key.get_ref<const std::string&>())) std::abort();
     }
   }
   const auto timer = static_cast<float>(root.at("life").at("timer").get<double>());
