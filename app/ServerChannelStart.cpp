@@ -33,6 +33,7 @@
 #include "game/server/GooglePlayBilling.h"
 #include "game/server/GoogleSdkBootstrapFlow.h"
 #include "game/server/ServerChannelServices.h"
+#include "game/server/ServerRuntimeChannel.h"
 #include "game/server/VantaroRewardAdapters.h"
 #include "platform/billing/GooglePlayBillingStandIn.h"
 #include "platform/signin/GoogleCredentialStandIn.h"
@@ -165,6 +166,13 @@ game::ServerChannelServices& InstalledServices() {
 }
 
 }  // namespace
+
+void InstallServerRuntimeChannel() {
+  static game::ServerRuntimeChannel channel([] { return game::GoogleSdkBootstrapFlow::instance; },
+                                            [] { InstalledServices().KeepEarlySaveRequest(); },
+                                            &game::DescribeRedeemedReward);
+  channel.Install();
+}
 
 void RegisterDesktopBilling(engine::interop::InProcessInterop& interop) {
   platform::billing::GooglePlayBillingStandIn::Register(interop, std::make_shared<platform::billing::StoreScript>());

@@ -36,4 +36,9 @@ void RemoveDesktopSignIn();
 // are random, so a game server that verifies store receipts refuses them.
 void RegisterDesktopBilling(engine::interop::InProcessInterop& interop);
 
+// Makes the server channel the online facade's channel, so that the shops, the gift dialog,
+// the save requests and sign-out reach its flow (save requests made before the flow exists
+// are kept for its first sync).
+void InstallServerRuntimeChannel();
+
 }  // namespace app
