@@ -14,6 +14,7 @@
 #include "game/server/GooglePlayBilling.h"
 #include "game/server/ServerRuntimeChannel.h"
 #include "game/server/VantaroRewardAdapters.h"
+#include "platform/billing/DevStoreReceipt.h"
 #include "platform/billing/GooglePlayBillingStandIn.h"
 #include "tests/game/server/GoogleBootstrapFlowFixture.h"
 
@@ -171,6 +172,10 @@ class WiredFacade : public WiredFlow {
  protected:
   void SetUp() override {
     WiredFlow::SetUp();
+    // The desktop stand-in's own receipts, which the server must verify by itself.
+    store_->mintToken = [this](const std::string& product, const std::string& order) {
+      return Sensitive(platform::billing::MintDevStoreReceipt(product, order, storeKey_));
+    };
     game::FloatingTextManager::ClearRecent();
     channel_ = std::make_unique<game::ServerRuntimeChannel>(
         [this] { return flow_; }, [this] { services_->KeepEarlySaveRequest(); }, &game::DescribeRedeemedReward);
