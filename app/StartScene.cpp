@@ -36,6 +36,7 @@ void BuildStartScene() {
 void InstallOnlineChannel() {
   game::DirectSdkBootstrapFlow::InstallAsRuntimeChannel();
   game::DirectSdkBootstrapFlow::InstallPurchasesAndRedeem();
+  if (SelectedOnlineChannel() == OnlineChannel::Server) InstallServerRuntimeChannel();
   game::MapOnlineEntries::Installed().signOut = [](game::MapOnlineEntries::SignOutDone done) {
     game::GoogleSdkRuntime::SignOut(std::move(done));
   };
