@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <map>
 
 #include "game/server/GameCloudSaveData.h"
@@ -46,6 +48,11 @@ class CountingRewards final : public game::IGameRewardAdapter {
     credits->push_back(reward->ItemCounts);
     return true;
   }
+  bool ApplyPurchaseReward(std::string_view key, const game::RewardGrantData* reward) override {
+    if (!keys.insert(std::string(key)).second) return true;
+    return ApplyReward(reward);
+  }
+  std::set<std::string> keys;
   std::shared_ptr<std::vector<std::map<std::int32_t, std::int32_t>>> credits =
       std::make_shared<std::vector<std::map<std::int32_t, std::int32_t>>>();
 };
@@ -70,7 +77,7 @@ class WiredFlow : public google_flow_testing::GoogleBootstrapFlowTest {
     parts.cloudSaveAdapter = std::move(save);
     parts.rewardAdapter = std::move(rewards);
     parts.rewardCatalogAdapter = std::make_unique<game::VantaroRewardCatalogAdapter>();
-    parts.loadCatalog = [this](std::string&) { return game::BillingProductCatalog{small_, big_}; };
+    parts.loadCatalog = [this](std::string&) { return catalog_; };
     services_ = std::make_unique<game::ServerChannelServices>(std::move(parts));
   }
 
@@ -106,6 +113,7 @@ class WiredFlow : public google_flow_testing::GoogleBootstrapFlowTest {
   std::shared_ptr<platform::billing::StoreScript> store_ = std::make_shared<platform::billing::StoreScript>();
   const BillingProductDefinition small_{"small", 0, 1, "coins_small"};
   const BillingProductDefinition big_{"big", 0, 2, "coins_big"};
+  game::BillingProductCatalog catalog_{small_, big_};
   MemorySave* save_ = nullptr;
   std::shared_ptr<std::vector<std::map<std::int32_t, std::int32_t>>> credits_;
   std::unique_ptr<game::ServerChannelServices> services_;
@@ -152,6 +160,25 @@ TEST_F(WiredFlow, StartUpSyncsTheCloudSaveAndAPurchaseThroughTheStoreIsCreditedO
   EXPECT_TRUE(cache.createdOrders.empty());
   EXPECT_TRUE(cache.pendingPurchases.empty());
   EXPECT_EQ(cache.completedPurchases.size(), 1u);
+}
+
+TEST_F(WiredFlow, TheStoreSeesOnlyEnabledProductsAndRecoveryFindsDisabledOnesToo) {
+  BillingProductDefinition retiredBig = big_;
+  retiredBig.Enabled = false;
+  catalog_ = {small_, retiredBig};
+  consent_.accepted = true;
+  standIn_->RememberAccount("player-1");
+  MakeWiredFlow();
+  ASSERT_TRUE(Bootstrap());
+  EXPECT_EQ(flow_->GetLocalizedPrice("coins_small"), "$0.99");
+  EXPECT_EQ(flow_->GetLocalizedPrice("coins_big"), "") << "a disabled product is not offered";
+
+  game::OrderRecoveryService* recovery = services_->OrderRecovery();
+  ASSERT_NE(recovery, nullptr);
+  const auto byKey = recovery->FindDefinition("big", "coins_big", 0, 2);
+  ASSERT_TRUE(byKey.has_value()) << "a purchase cached before the product was disabled is still looked up";
+  EXPECT_FALSE(byKey->Enabled);
+  EXPECT_EQ(byKey->SlotId, 2);
 }
 
 }  // namespace
