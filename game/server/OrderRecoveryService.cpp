@@ -58,7 +58,8 @@ CachedOrderStore OrderRecoveryService::LoadCache() const {
     ReadData(engine::ReadJson(text), cache);
     return cache;
   } catch (const engine::JsonError& error) {
-    KeepDamagedCache(text, error.what());
+    // Only the code: the error's detail may quote the text, and the text holds tokens.
+    KeepDamagedCache(text, error.code());
   }
   return CachedOrderStore{};
 }

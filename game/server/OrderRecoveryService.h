@@ -19,8 +19,10 @@ namespace game {
 // Keeps every paid store purchase until its credit is confirmed, so that none is lost when
 // the app dies, the network fails or the session expires between payment and credit, and
 // none is credited twice: every credit is recorded as completed (by order number and by
-// purchase token) before it can be offered again. Every operation reloads the cache from
-// the store and saves it back after a change. Purchase tokens never reach the log.
+// purchase token) before it can be offered again, and the save itself records each order it
+// credited, so a death between the credit and that record cannot credit it again. Every
+// operation reloads the cache from the store and saves it back after a change. Purchase
+// tokens never reach the log.
 // Main thread only; the api, the reward objects and the store are borrowed.
 class OrderRecoveryService {
  public:

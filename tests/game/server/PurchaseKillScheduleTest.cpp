@@ -342,6 +342,8 @@ TEST_F(PurchaseKillScheduleTest, EveryPaidPurchaseIsCreditedOnceAfterOneRecovery
     }
     if (HasFailure()) return;
   }
+  RecordProperty("playsKilled", killed);
+  RecordProperty("recoveriesKilled", recoveriesKilled);
   // The schedules must have killed at all, and killed recoveries too.
   EXPECT_GT(killed, kSchedules / 2);
   EXPECT_GT(recoveriesKilled, 0);
