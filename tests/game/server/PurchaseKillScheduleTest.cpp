@@ -253,7 +253,9 @@ class PurchaseKillScheduleTest : public ForkingServerChannelTest {
     return RunUntil([&] { return done; }) ? 0 : kChildTimedOut;
   }
 
-  Schedule RandomSchedule(std::mt19937& random) const {
+  // The kill point goes round all of them with the schedule's number, so every point is
+  // killed at; the rest is drawn.
+  Schedule RandomSchedule(std::mt19937& random, int index) const {
     const std::string saveFile = game::CoreData(Folder(0)).SaveFilePath().filename().string();
     const std::vector<std::string> points = {
         std::string(game::GoogleSdkPurchaseRoutine::OrderCreatedPoint),
@@ -274,7 +276,7 @@ class PurchaseKillScheduleTest : public ForkingServerChannelTest {
       schedule.buys.push_back({std::uniform_int_distribution<int>(0, kProductCount - 1)(random),
                                std::uniform_int_distribution<int>(0, 4)(random) == 0});
     }
-    schedule.point = points[std::uniform_int_distribution<std::size_t>(0, points.size() - 1)(random)];
+    schedule.point = points[static_cast<std::size_t>(index) % points.size()];
     schedule.pass = std::uniform_int_distribution<int>(1, buys)(random);
     if (schedule.point.ends_with("preferences.json")) {
       schedule.pass = std::uniform_int_distribution<int>(1, 3 * buys)(random);
@@ -292,13 +294,13 @@ class PurchaseKillScheduleTest : public ForkingServerChannelTest {
 };
 
 TEST_F(PurchaseKillScheduleTest, EveryPaidPurchaseIsCreditedOnceAfterOneRecoveryWhereverTheGameDies) {
-  constexpr int kSchedules = 40;
+  constexpr int kSchedules = 44;  // four rounds of the eleven kill points
   const unsigned seed = Seed();
   std::mt19937 random(seed);
   int killed = 0;
   int recoveriesKilled = 0;
   for (int index = 0; index < kSchedules; ++index) {
-    const Schedule schedule = RandomSchedule(random);
+    const Schedule schedule = RandomSchedule(random, index);
     SCOPED_TRACE("seed " + std::to_string(seed) + " schedule " + std::to_string(index) + ": " +
                  schedule.Describe());
     std::filesystem::create_directories(Folder(index));
