@@ -37,9 +37,9 @@ struct DirectRedeemReceipt {
 
 // Redeem receipts: one file per transaction key in "orsdk-redeem-receipts" under the data
 // folder, named by the uppercase SHA-256 of the key, each replaced atomically as a whole.
-// A redemption goes: receipt written "received" → reward credited once through
-// CoreData::CommitDirectReward (the key joins `directRedeems`, in the same save) → receipt
-// rewritten "committed". A crash after the first write is repaired by
+// A redemption goes: receipt written "received" → credit recorded (Context::recordCredit)
+// → reward credited once through CoreData::CommitDirectReward (the key joins
+// `directRedeems`, in the same save) → receipt rewritten "committed". A crash after the first write is repaired by
 // RecoverRedeemReceipts; a crash after the credit is harmless since the key is recorded.
 // Receipts are never deleted. Main thread only.
 class DirectRedeemReceipts {
