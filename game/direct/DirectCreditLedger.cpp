@@ -43,16 +43,14 @@ std::string DirectCreditLedger::FactKey(bool redeem, std::string_view transactio
 }
 
 void DirectCreditLedger::Record(const DirectCredit& credit) const {
-  const DirectFactFileStore store(path, MaxBytes);
   DirectTransactionFacts::Amounts deltas;
   for (const auto& [id, amount] : credit.rewards) deltas[id] = amount;
-  const std::optional<engine::Json> current = store.Read(account);
-  const engine::Json document = current ? *current : DirectTransactionFacts::Create(account, Epoch, {});
-  const engine::Json next =
-      DirectTransactionFacts::Append(document, FactKey(credit.redeem, credit.transactionKey), "grant", deltas);
-  if (current && next == *current) return;
+  // The store merges this one-fact ledger into the one on disk.
+  const engine::Json fact = DirectTransactionFacts::Append(DirectTransactionFacts::Create(account, Epoch, {}),
+                                                           FactKey(credit.redeem, credit.transactionKey), "grant",
+                                                           deltas);
   engine::DataFolder::EnsureWritableFolder(path.parent_path());
-  store.Commit(next, account);
+  DirectFactFileStore(path, MaxBytes).Commit(fact, account);
 }
 
 std::vector<DirectCredit> DirectCreditLedger::Credits() const {
