@@ -221,7 +221,7 @@ class WiredFacade : public WiredFlow {
     return Bootstrap() && completions_ == 1;
   }
 
-  // The facade's answer to a gift code: (success, the text the dialog shows after its prefix).
+  // The facade's answer to a gift code: (success, the message the dialog shows).
   std::pair<bool, std::string> RedeemThroughFacade(const std::string& code) {
     std::optional<std::pair<bool, std::string>> answer;
     game::GoogleSdkRuntime::Redeem(code, [&answer](bool success, const std::string& message) {
