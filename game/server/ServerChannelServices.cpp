@@ -7,6 +7,7 @@
 #include "engine/routine/Wait.h"
 #include "game/direct/RechargeProductCatalog.h"
 #include "game/server/GoogleSdkBootstrapFlow.h"
+#include "game/server/ServerRuntimeChannel.h"
 
 namespace game {
 
@@ -17,11 +18,7 @@ BillingProductCatalog LoadBillingCatalog(std::string& error) {
     return {};
   }
   BillingProductCatalog products;
-  for (const RechargeProductDefinition& product : catalog.EveryProduct()) {
-    products.push_back(BillingProductDefinition{
-        product.Key, static_cast<std::int32_t>(product.RechargeType), product.SlotId, product.ProductId,
-        product.ProductKind == RechargeProductKind::Consumable ? "Consumable" : "NonConsumable", product.Enabled});
-  }
+  for (const RechargeProductDefinition& product : catalog.EveryProduct()) products.push_back(ToBillingProduct(product));
   return products;
 }
 
