@@ -1,6 +1,7 @@
 #include "engine/crypto/Hash.h"
 
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
 
 #include <stdexcept>
 
@@ -27,6 +28,16 @@ Md5Digest Md5(std::string_view data) { return Digest<16>(EVP_md5(), data, "MD5")
 std::string Sha256Hex(std::string_view data) { return ToHex(Sha256(data)); }
 
 std::string Md5Hex(std::string_view data) { return ToHex(Md5(data)); }
+
+std::string HmacSha256(std::string_view key, std::string_view message) {
+  std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
+  unsigned int length = 0;
+  if (HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(message.data()),
+           message.size(), digest.data(), &length) == nullptr) {
+    throw std::runtime_error("HMAC-SHA256 failed");
+  }
+  return std::string(reinterpret_cast<const char*>(digest.data()), length);
+}
 
 std::string ToHex(std::span<const std::uint8_t> bytes) {
   static constexpr char kHex[] = "0123456789abcdef";

@@ -20,6 +20,10 @@ using Md5Digest = std::array<std::uint8_t, 16>;
 [[nodiscard]] std::string Sha256Hex(std::string_view data);
 [[nodiscard]] std::string Md5Hex(std::string_view data);
 
+// The raw 32-byte HMAC-SHA256 of `message` under `key`. Throws std::runtime_error only if the
+// crypto library itself fails.
+[[nodiscard]] std::string HmacSha256(std::string_view key, std::string_view message);
+
 // Lowercase hex of any bytes, two digits per byte.
 [[nodiscard]] std::string ToHex(std::span<const std::uint8_t> bytes);
 

@@ -4,40 +4,18 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/crypto/Base64Url.h"
 #include "engine/crypto/SecureRandom.h"
 #include "engine/scene/GameObject.h"
 #include "game/server/GoogleIdSignInBridge.h"
 
 namespace game {
 
-namespace {
 
-constexpr char kBase64Url[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-
-std::string Base64UrlUnpadded(const std::vector<std::uint8_t>& bytes) {
-  std::string text;
-  std::size_t i = 0;
-  for (; i + 2 < bytes.size(); i += 3) {
-    const std::uint32_t block = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
-    for (int shift = 18; shift >= 0; shift -= 6) text += kBase64Url[(block >> shift) & 0x3F];
-  }
-  const std::size_t rest = bytes.size() - i;
-  if (rest == 1) {
-    const std::uint32_t block = bytes[i] << 16;
-    text += kBase64Url[(block >> 18) & 0x3F];
-    text += kBase64Url[(block >> 12) & 0x3F];
-  } else if (rest == 2) {
-    const std::uint32_t block = (bytes[i] << 16) | (bytes[i + 1] << 8);
-    text += kBase64Url[(block >> 18) & 0x3F];
-    text += kBase64Url[(block >> 12) & 0x3F];
-    text += kBase64Url[(block >> 6) & 0x3F];
-  }
-  return text;
+std::string CreateSignInNonce() {
+  const std::vector<std::uint8_t> bytes = engine::SecureRandomBytes(24);
+  return engine::Base64UrlEncode(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
-
-}  // namespace
-
-std::string CreateSignInNonce() { return Base64UrlUnpadded(engine::SecureRandomBytes(24)); }
 
 GoogleLoginProvider::GoogleLoginProvider(GoogleSdkLocalConfig config) : config(std::move(config)) {}
 

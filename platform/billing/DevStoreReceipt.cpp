@@ -2,8 +2,9 @@
 
 #include <stdexcept>
 
+#include "engine/crypto/Base64Url.h"
+#include "engine/crypto/Hash.h"
 #include "engine/json/StrictJson.h"
-#include "platform/DevSignature.h"
 
 namespace platform::billing {
 
@@ -12,8 +13,8 @@ std::string MintDevStoreReceipt(std::string_view productId, std::string_view sto
   engine::Json payload = engine::Json::object();
   payload["product_id"] = std::string(productId);
   payload["order_id"] = std::string(storeOrderId);
-  const std::string body = Base64UrlNoPadding(engine::WriteCompact(payload));
-  return "dev." + body + "." + Base64UrlNoPadding(HmacSha256(storeKey, body));
+  const std::string body = engine::Base64UrlEncode(engine::WriteCompact(payload));
+  return "dev." + body + "." + engine::Base64UrlEncode(engine::HmacSha256(storeKey, body));
 }
 
 }  // namespace platform::billing

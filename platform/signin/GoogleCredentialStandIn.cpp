@@ -4,8 +4,9 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/crypto/Base64Url.h"
+#include "engine/crypto/Hash.h"
 #include "engine/json/StrictJson.h"
-#include "platform/DevSignature.h"
 
 namespace platform::signin {
 
@@ -72,8 +73,8 @@ std::string MintDevelopmentIdToken(const StandInAccount& account, const std::str
                                {"name", account.displayName}, {"nonce", nonce}, {"iat", issuedAt},
                                {"exp", expiresAt}};
   const std::string signingInput =
-      Base64UrlNoPadding(engine::WriteCompact(header)) + "." + Base64UrlNoPadding(engine::WriteCompact(claims));
-  return signingInput + "." + Base64UrlNoPadding(HmacSha256(issuerKey, signingInput));
+      engine::Base64UrlEncode(engine::WriteCompact(header)) + "." + engine::Base64UrlEncode(engine::WriteCompact(claims));
+  return signingInput + "." + engine::Base64UrlEncode(engine::HmacSha256(issuerKey, signingInput));
 }
 
 void ScriptedAccountChooser::Push(ChooserAnswer answer) {

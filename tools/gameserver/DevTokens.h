@@ -7,11 +7,6 @@
 
 namespace gameserver {
 
-// base64url without padding (RFC 4648 section 5).
-[[nodiscard]] std::string Base64UrlEncode(std::string_view bytes);
-[[nodiscard]] std::optional<std::string> Base64UrlDecode(std::string_view text);
-[[nodiscard]] std::string HmacSha256(std::string_view key, std::string_view message);
-
 // The development ID token the sign-in stand-in mints in place of Google's: a JWT signed
 // with HS256 under the issuer key (see README.md).
 struct DevIdTokenClaims {

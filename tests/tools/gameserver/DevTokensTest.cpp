@@ -17,16 +17,6 @@ DevIdTokenClaims Claims() {
   return claims;
 }
 
-TEST(DevTokensTest, Base64UrlRoundTripsAndRefusesOtherAlphabets) {
-  for (const std::string& bytes : {std::string(""), std::string("f"), std::string("fo"), std::string("foo"),
-                                  std::string("\xfb\xff\x00", 3)}) {
-    EXPECT_EQ(Base64UrlDecode(Base64UrlEncode(bytes)), bytes);
-  }
-  EXPECT_EQ(Base64UrlEncode("\xfb\xff"), "-_8");
-  EXPECT_FALSE(Base64UrlDecode("+/8").has_value());
-  EXPECT_FALSE(Base64UrlDecode("Zm9v=").has_value());
-}
-
 TEST(DevTokensTest, IdTokenVerifiesOnlyWithItsKeyAudienceAndLifetime) {
   const std::string token = MintDevIdToken(Claims(), "key");
   std::string error;
