@@ -52,9 +52,14 @@ class FirstAccountChooser final : public platform::signin::AccountChooser {
   }
 };
 
-std::shared_ptr<platform::signin::GoogleCredentialStandIn>& InstalledSignIn() {
-  static std::shared_ptr<platform::signin::GoogleCredentialStandIn> standIn;
-  return standIn;
+DesktopServerStandIns& StandIns() {
+  static DesktopServerStandIns standIns;
+  return standIns;
+}
+
+bool& ScriptedSignIn() {
+  static bool scripted = false;
+  return scripted;
 }
 
 std::string ReadIssuerKey() {
@@ -166,8 +171,19 @@ game::ServerChannelServices& InstalledServices() {
 
 }  // namespace
 
+const DesktopServerStandIns& InstalledServerStandIns() { return StandIns(); }
+
+bool ServerChannelUploading() {
+  if (game::GoogleSdkBootstrapFlow::instance == nullptr) return false;
+  const game::CloudSaveService* cloudSave = InstalledServices().CloudSave();
+  return cloudSave != nullptr && cloudSave->IsUploading();
+}
+
+void UseScriptedSignIn() { ScriptedSignIn() = true; }
+
 void RegisterDesktopBilling(engine::interop::InProcessInterop& interop) {
-  platform::billing::GooglePlayBillingStandIn::Register(interop, std::make_shared<platform::billing::StoreScript>());
+  StandIns().store = std::make_shared<platform::billing::StoreScript>();
+  platform::billing::GooglePlayBillingStandIn::Register(interop, StandIns().store);
 }
 
 void RegisterDesktopSignIn(engine::interop::InProcessInterop& interop) {
@@ -177,20 +193,33 @@ void RegisterDesktopSignIn(engine::interop::InProcessInterop& interop) {
     return;
   }
   platform::signin::StandInSettings settings;
-  settings.accounts = {{"desktop-player", "Desktop Player"}};
   settings.issuerKey = issuerKey;
-  InstalledSignIn() = std::make_shared<platform::signin::GoogleCredentialStandIn>(
-      settings, std::make_shared<FirstAccountChooser>(),
-      [](const std::string& object, const std::string& method, const std::string& payload) {
+  std::shared_ptr<platform::signin::AccountChooser> chooser;
+  if (ScriptedSignIn()) {
+    for (const ScriptedSignInAccount& account : kScriptedSignInAccounts) {
+      settings.accounts.push_back({account.accountId, account.displayName});
+    }
+    StandIns().chooser = std::make_shared<platform::signin::ScriptedAccountChooser>();
+    chooser = StandIns().chooser;
+  } else {
+    settings.accounts = {{"desktop-player", "Desktop Player"}};
+    chooser = std::make_shared<FirstAccountChooser>();
+  }
+  StandIns().signIn = std::make_shared<platform::signin::GoogleCredentialStandIn>(
+      settings, std::move(chooser), [](const std::string& object, const std::string& method, const std::string& payload) {
         game::GoogleIdSignInBridge::SendMessage(object, method, payload);
       });
   std::string configError;
   const game::GoogleSdkLocalConfig config = game::GoogleSdkLocalConfig::Load(configError);
   platform::signin::RegisterGoogleCredentialStandIn(interop, config.googleCredentialBridgeClassName,
-                                                    InstalledSignIn());
+                                                    StandIns().signIn);
 }
 
-void RemoveDesktopSignIn() { InstalledSignIn().reset(); }
+void RemoveDesktopSignIn() {
+  StandIns().signIn.reset();
+  StandIns().chooser.reset();
+  StandIns().store.reset();
+}
 
 void StartServerChannel(std::function<void()> enterGame) {
   static std::unique_ptr<engine::CredentialStore> credentials;

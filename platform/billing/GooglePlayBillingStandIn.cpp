@@ -146,7 +146,16 @@ void GooglePlayBillingStandIn::Answer(const ObjectRef& listener, std::string_vie
   interop->CallVoid(listener, method, {std::move(json)});
 }
 
+bool StoreScript::WaitUntilIdle(std::chrono::milliseconds limit) {
+  std::unique_lock lock(mutex);
+  return answered.wait_for(lock, limit, [this] { return callsUnderWay == 0; });
+}
+
 void GooglePlayBillingStandIn::Post(std::function<void()> task) {
+  {
+    std::lock_guard lock(script->mutex);
+    ++script->callsUnderWay;
+  }
   {
     std::lock_guard lock(queueMutex);
     queue.push_back(std::move(task));
@@ -170,6 +179,11 @@ void GooglePlayBillingStandIn::WorkerLoop() {
       // The store goes on serving; the listener's failure is the caller's to mend.
       engine::log::Error(std::string("GooglePlayBillingStandIn: listener failed: ") + error.what());
     }
+    {
+      std::lock_guard lock(script->mutex);
+      --script->callsUnderWay;
+    }
+    script->answered.notify_all();
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -39,6 +40,13 @@ struct StoreScript {
   std::vector<OwnedPurchase> owned;
   bool answersRestore = true;
   int dialogsShown = 0;
+  // Calls posted by every store object of this script and not yet answered.
+  int callsUnderWay = 0;
+  std::condition_variable answered;
+
+  // Blocks until every call posted has been answered, at most `limit` of real time;
+  // false when one still is not. Takes `mutex`.
+  [[nodiscard]] bool WaitUntilIdle(std::chrono::milliseconds limit);
 };
 
 // The store side of the billing bridge, registered under ClassName. Its methods answer

@@ -95,6 +95,9 @@ class GoogleCredentialStandIn {
   [[nodiscard]] std::optional<std::string> RememberedAccount() const;
   void RememberAccount(std::string accountId);
   [[nodiscard]] int SignInRequests() const;
+  // Blocks until no request is queued or being answered, at most `limit` of real time;
+  // false when one still is. An answer given has by then reached the game's sender.
+  [[nodiscard]] bool WaitUntilIdle(std::chrono::milliseconds limit) const;
   // The nonces the sign-ins carried, oldest first.
   [[nodiscard]] std::vector<std::string> ReceivedNonces() const;
 
@@ -114,7 +117,9 @@ class GoogleCredentialStandIn {
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;
+  mutable std::condition_variable idle_;
   std::deque<Job> jobs_;
+  bool answering_ = false;
   bool stopping_ = false;
   std::optional<std::string> rememberedAccount_;
   int silentFailures_ = 0;

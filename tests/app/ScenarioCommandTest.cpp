@@ -35,6 +35,9 @@ TEST(ScenarioScriptTest, RefusesMalformedStepsNamingTheirPosition) {
        "step 1: needs an integer \"column\" from 0 to 1000"},
       {R"({"steps": [{"do": "host"}]})", "step 1: needs a non-empty string \"action\""},
       {R"({"steps": [{"do": "kill-at", "point": ""}]})", "step 1: needs a non-empty string \"point\""},
+      {R"({"steps": [{"do": "signin"}]})", "step 1: needs a non-empty string \"action\""},
+      {R"({"channel": "desktop", "steps": []})", "\"channel\" must be \"host\" or \"server\""},
+      {R"({"channel": 1, "steps": []})", "\"channel\" must be \"host\" or \"server\""},
   };
   for (const Case& c : cases) {
     auto parsed = app::ParseScenario(c.text);
