@@ -13,6 +13,7 @@
 #include "engine/storage/CredentialStore.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -113,37 +114,43 @@ class LoadingScreen final : public game::IStartupLoadingView {
   }
 };
 
+// The gateway lives on the "Start" scene's canvas and goes with it when the map opens,
+// while the flow keeps this one view for good: every call checks that the gateway is
+// still there, and the view follows the gateway made anew when "Start" opens again.
 class GatewayScreen final : public game::ILoginGatewayView {
  public:
-  explicit GatewayScreen(game::LoginGateway& gateway) : gateway_(&gateway) {}
+  void Wrap(game::LoginGateway* gateway) { gateway_ = gateway; }
+
   void SetClientPolicy(bool allowWithoutDocument, bool requireCheckbox) override {
-    gateway_->SetClientPolicy(allowWithoutDocument, requireCheckbox);
+    if (gateway_) gateway_->SetClientPolicy(allowWithoutDocument, requireCheckbox);
   }
   void SetLegalBundle(const std::optional<game::LoginLegalBundleResponseData>& bundle) override {
-    gateway_->SetLegalBundle(bundle);
+    if (gateway_) gateway_->SetLegalBundle(bundle);
   }
   void Show(std::function<void()> onSignIn, const std::string& statusMessage) override {
-    gateway_->Show(std::move(onSignIn), statusMessage);
+    if (gateway_) gateway_->Show(std::move(onSignIn), statusMessage);
   }
-  void Hide() override { gateway_->Hide(); }
-  bool IsVisible() const override { return gateway_->IsVisible(); }
-  void SetStatus(std::string_view key) override { gateway_->SetStatusByKey(std::string(key)); }
-  void SetBusy(bool busy) override { gateway_->SetBusy(busy); }
+  void Hide() override {
+    if (gateway_) gateway_->Hide();
+  }
+  bool IsVisible() const override { return gateway_ && gateway_->IsVisible(); }
+  void SetStatus(std::string_view key) override {
+    if (gateway_) gateway_->SetStatusByKey(std::string(key));
+  }
+  void SetBusy(bool busy) override {
+    if (gateway_) gateway_->SetBusy(busy);
+  }
 
  private:
-  game::LoginGateway* gateway_;
+  engine::Ref<game::LoginGateway> gateway_;
 };
 
 game::ILoginGatewayView* GatewayOrNull() {
-  static std::unique_ptr<GatewayScreen> screen;
-  static game::LoginGateway* wrapped = nullptr;
+  static GatewayScreen screen;
   game::LoginGateway* gateway = game::LoginGateway::EnsureInstance();
   if (gateway == nullptr) return nullptr;
-  if (gateway != wrapped) {
-    screen = std::make_unique<GatewayScreen>(*gateway);
-    wrapped = gateway;
-  }
-  return screen.get();
+  screen.Wrap(gateway);
+  return &screen;
 }
 
 // The store, the cloud save, the order recovery and the rewards of the game, for the life
@@ -172,6 +179,14 @@ game::ServerChannelServices& InstalledServices() {
 }  // namespace
 
 const DesktopServerStandIns& InstalledServerStandIns() { return StandIns(); }
+
+void SignOutOfServerChannel(std::function<void(bool succeeded, const std::string& error)> done) {
+  if (game::GoogleSdkBootstrapFlow* flow = game::GoogleSdkBootstrapFlow::instance) {
+    flow->SignOut(std::move(done));
+  } else if (done) {
+    done(false, std::string());
+  }
+}
 
 bool ServerChannelUploading() {
   if (game::GoogleSdkBootstrapFlow::instance == nullptr) return false;

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/scene/Component.h"
 
@@ -34,6 +35,10 @@ class ServerChannelGameStart final : public engine::Component {
 // The "Start" scene under the server channel: the UI root its screens open on, and the
 // object "GameStart" with ServerChannelGameStart.
 void BuildServerChannelStartScene();
+
+// Signs the player out of the server channel (back to its gateway on "Start"); `done`
+// hears the outcome once, a failure with no message when the channel never started.
+void SignOutOfServerChannel(std::function<void(bool succeeded, const std::string& error)> done);
 
 // The server channel's cloud save is uploading (the one a quit starts, say); false when
 // the channel never started.

@@ -37,6 +37,10 @@ void InstallOnlineChannel() {
   game::DirectSdkBootstrapFlow::InstallAsRuntimeChannel();
   game::DirectSdkBootstrapFlow::InstallPurchasesAndRedeem();
   game::MapOnlineEntries::Installed().signOut = [](game::MapOnlineEntries::SignOutDone done) {
+    if (SelectedOnlineChannel() == OnlineChannel::Server) {
+      SignOutOfServerChannel(std::move(done));
+      return;
+    }
     game::GoogleSdkRuntime::SignOut(std::move(done));
   };
 }
