@@ -2,12 +2,15 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/json/StrictJson.h"
+#include "engine/resources/Resources.h"
 #include "engine/storage/StorageError.h"
 #include "engine/interop/InProcessInterop.h"
 #include "engine/storage/CredentialStore.h"
@@ -34,7 +37,9 @@
 #include "game/server/GooglePlayBilling.h"
 #include "game/server/GoogleSdkBootstrapFlow.h"
 #include "game/server/ServerChannelServices.h"
+#include "game/server/ServerRuntimeChannel.h"
 #include "game/server/VantaroRewardAdapters.h"
+#include "platform/billing/DevStoreReceipt.h"
 #include "platform/billing/GooglePlayBillingStandIn.h"
 #include "platform/signin/GoogleCredentialStandIn.h"
 
@@ -63,16 +68,32 @@ bool& ScriptedSignIn() {
   return scripted;
 }
 
-std::string ReadIssuerKey() {
-  const char* path = std::getenv(kIssuerKeyFileVariable);
+// The key in the file named by `variable` (trailing line breaks ignored), or "" when the
+// variable is not set. A named file that cannot be read is an error naming the variable.
+std::string ReadKeyFile(const char* variable, std::string_view what) {
+  const char* path = std::getenv(variable);
   if (path == nullptr || *path == '\0') return "";
   std::ifstream file(path, std::ios::binary);
-  if (!file) throw std::runtime_error(std::string("cannot read the sign-in issuer key file named by ") + kIssuerKeyFileVariable);
+  if (!file) throw std::runtime_error("cannot read the " + std::string(what) + " file named by " + variable);
   std::ostringstream content;
   content << file.rdbuf();
   std::string key = content.str();
   while (!key.empty() && (key.back() == '\n' || key.back() == '\r')) key.pop_back();
   return key;
+}
+
+std::string ReadIssuerKey() { return ReadKeyFile(kIssuerKeyFileVariable, "sign-in issuer key"); }
+
+// The products of the shipped stand-in configuration, product id → price text.
+std::map<std::string, std::string, std::less<>> StandInPrices() {
+  const engine::TextResource resource = engine::Resources::LoadText(kStoreStandInResource);
+  if (!resource) throw std::runtime_error("the store stand-in configuration is missing: " + resource.error);
+  std::map<std::string, std::string, std::less<>> prices;
+  const engine::Json configuration = engine::ReadObject(*resource.text);
+  for (const engine::Json& product : engine::RequireArray(configuration, "products")) {
+    prices[engine::RequireString(product, "productId")] = engine::RequireString(product, "price");
+  }
+  return prices;
 }
 
 const game::LoginLegalBundleResponseData* BundleOrNull(const std::optional<game::LoginLegalBundleResponseData>& bundle) {
@@ -180,14 +201,6 @@ game::ServerChannelServices& InstalledServices() {
 
 const DesktopServerStandIns& InstalledServerStandIns() { return StandIns(); }
 
-void SignOutOfServerChannel(std::function<void(bool succeeded, const std::string& error)> done) {
-  if (game::GoogleSdkBootstrapFlow* flow = game::GoogleSdkBootstrapFlow::instance) {
-    flow->SignOut(std::move(done));
-  } else if (done) {
-    done(false, std::string());
-  }
-}
-
 bool ServerChannelUploading() {
   if (game::GoogleSdkBootstrapFlow::instance == nullptr) return false;
   const game::CloudSaveService* cloudSave = InstalledServices().CloudSave();
@@ -196,9 +209,39 @@ bool ServerChannelUploading() {
 
 void UseScriptedSignIn() { ScriptedSignIn() = true; }
 
+void InstallServerRuntimeChannel() {
+  static game::ServerRuntimeChannel channel([] { return game::GoogleSdkBootstrapFlow::instance; },
+                                            [] { InstalledServices().KeepEarlySaveRequest(); },
+                                            &game::DescribeRedeemedReward);
+  channel.Install();
+}
+
+std::shared_ptr<platform::billing::StoreScript> MakeDesktopStoreScript() {
+  auto script = std::make_shared<platform::billing::StoreScript>();
+  script->prices = StandInPrices();
+  const std::string storeKey = ReadKeyFile(kStoreKeyFileVariable, "store receipt key");
+  if (storeKey.empty()) {
+    engine::log::Warning(std::string("server channel: the store stand-in's purchase tokens are not signed receipts (") +
+                         kStoreKeyFileVariable + " is not set), so a receipt-checking game server refuses them");
+    return script;
+  }
+  script->mintToken = [storeKey](const std::string& productId, const std::string& storeOrderId) {
+    return platform::billing::MintDevStoreReceipt(productId, storeOrderId, storeKey);
+  };
+  return script;
+}
+
 void RegisterDesktopBilling(engine::interop::InProcessInterop& interop) {
-  StandIns().store = std::make_shared<platform::billing::StoreScript>();
-  platform::billing::GooglePlayBillingStandIn::Register(interop, StandIns().store);
+  std::shared_ptr<platform::billing::StoreScript> script;
+  try {
+    script = MakeDesktopStoreScript();
+  } catch (const std::exception& error) {
+    // The channel still starts; the store then sells nothing and says why in the log.
+    engine::log::Error(std::string("server channel: the store stand-in cannot sell: ") + error.what());
+    script = std::make_shared<platform::billing::StoreScript>();
+  }
+  StandIns().store = script;
+  platform::billing::GooglePlayBillingStandIn::Register(interop, std::move(script));
 }
 
 void RegisterDesktopSignIn(engine::interop::InProcessInterop& interop) {

@@ -2,7 +2,7 @@
 
 #include <functional>
 #include <memory>
-#include <string>
+#include <string_view>
 
 #include "engine/scene/Component.h"
 
@@ -36,10 +36,6 @@ class ServerChannelGameStart final : public engine::Component {
 // object "GameStart" with ServerChannelGameStart.
 void BuildServerChannelStartScene();
 
-// Signs the player out of the server channel (back to its gateway on "Start"); `done`
-// hears the outcome once, a failure with no message when the channel never started.
-void SignOutOfServerChannel(std::function<void(bool succeeded, const std::string& error)> done);
-
 // The server channel's cloud save is uploading (the one a quit starts, say); false when
 // the channel never started.
 [[nodiscard]] bool ServerChannelUploading();
@@ -49,8 +45,20 @@ void SignOutOfServerChannel(std::function<void(bool succeeded, const std::string
 void RegisterDesktopSignIn(engine::interop::InProcessInterop& interop);
 void RemoveDesktopSignIn();
 
-// Registers the store stand-in under the billing bridge's Java class. Its purchase tokens
-// are random, so a game server that verifies store receipts refuses them.
+// Where the desktop store stand-in's settings come from: the products it sells and their
+// prices from the shipped resource, and the key that signs its purchase tokens as the
+// development receipts the game server verifies from the file kStoreKeyFileVariable names
+// (the file the server's --store-key-file reads; the key is never shipped).
+inline constexpr const char* kStoreKeyFileVariable = "VANTARO_DEV_STORE_KEY_FILE";
+inline constexpr std::string_view kStoreStandInResource = "Config/BillingStandIn";
+
+// The stand-in's script from those settings. Without the key variable its tokens are random
+// (a warning says so), which a receipt-checking server refuses. Throws std::runtime_error
+// for a missing or unreadable resource or key file, engine::JsonError for a malformed one.
+[[nodiscard]] std::shared_ptr<platform::billing::StoreScript> MakeDesktopStoreScript();
+
+// Registers the store stand-in under the billing bridge's Java class with that script (one
+// that sells nothing, with an error in the log, when the settings cannot be read).
 void RegisterDesktopBilling(engine::interop::InProcessInterop& interop);
 
 // The server channel's stand-ins as last registered; members are null until then (the
@@ -72,5 +80,10 @@ struct ScriptedSignInAccount {
 };
 inline constexpr ScriptedSignInAccount kScriptedSignInAccounts[] = {{"player-one", "Player One"},
                                                                    {"player-two", "Player Two"}};
+
+// Makes the server channel the online facade's channel, so that the shops, the gift dialog,
+// the save requests and sign-out reach its flow (save requests made before the flow exists
+// are kept for its first sync).
+void InstallServerRuntimeChannel();
 
 }  // namespace app

@@ -36,11 +36,8 @@ void BuildStartScene() {
 void InstallOnlineChannel() {
   game::DirectSdkBootstrapFlow::InstallAsRuntimeChannel();
   game::DirectSdkBootstrapFlow::InstallPurchasesAndRedeem();
+  if (SelectedOnlineChannel() == OnlineChannel::Server) InstallServerRuntimeChannel();
   game::MapOnlineEntries::Installed().signOut = [](game::MapOnlineEntries::SignOutDone done) {
-    if (SelectedOnlineChannel() == OnlineChannel::Server) {
-      SignOutOfServerChannel(std::move(done));
-      return;
-    }
     game::GoogleSdkRuntime::SignOut(std::move(done));
   };
 }

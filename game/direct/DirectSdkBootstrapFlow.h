@@ -83,7 +83,7 @@ class DirectSdkBootstrapFlow final : public engine::Component, public GoogleSdkR
   // Ready and not shutting down.
   [[nodiscard]] bool IsReady() const override { return ready_ && !shuttingDown_; }
   [[nodiscard]] bool CanUsePayments() const override;
-  [[nodiscard]] bool CanRedeem() const { return ready_ && !shuttingDown_ && !redeemBusy; }
+  [[nodiscard]] bool CanRedeem() const override { return ready_ && !shuttingDown_ && !redeemBusy; }
 
   // Runs the callback once the host is ready with a signed-in user (at once when it is).
   void BeginBootstrap(std::function<void()> callback);

@@ -8,8 +8,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/routine/Wait.h"
-#include "game/direct/DirectSdkBootstrapFlow.h"
 #include "game/direct/ProjectTexts.h"
+#include "game/host/GoogleSdkRuntime.h"
 
 namespace game {
 namespace {
@@ -51,7 +51,7 @@ engine::Routine GiftCodeRedeemService::Redeem(std::string code, IGiftCodeRewardA
                                               Callback callback) {
   // Shared with the flow's answer, which may come after this routine was stopped.
   auto done = std::make_shared<bool>(false);
-  DirectSdkBootstrapFlow::EnsureInstance().Redeem(
+  GoogleSdkRuntime::Redeem(
       code, [done, callback = std::move(callback)](bool success, const std::string& message) {
         GiftCodeRedeemOutcome outcome;
         outcome.IsSuccess = success;

@@ -14,7 +14,7 @@
 
 namespace game {
 
-// The dialog's way to the host: hands a code to the bootstrap flow and waits for its one
+// The dialog's way online: hands a code to the running channel and waits for its one
 // answer. Also the shared rules of a code (blanks trimmed, at most 128 characters) and the
 // text that lists what a redemption granted. Main thread only.
 class GiftCodeRedeemService {

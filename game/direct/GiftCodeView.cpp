@@ -11,7 +11,6 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/direct/DirectSdkBootstrapFlow.h"
 #include "game/direct/GiftCodeRedeemService.h"
 #include "game/direct/PaymentWaitingOverlay.h"
 #include "game/direct/ProjectTexts.h"
@@ -19,6 +18,7 @@
 #include "game/direct/ProjectUiManager.h"
 #include "game/direct/TextSet.h"
 #include "game/direct/UIBlock.h"
+#include "game/host/GoogleSdkRuntime.h"
 #include "game/player/display/AnimatedButton.h"
 #include "game/player/display/UiBuilding.h"
 #include "game/player/sound/SFXManager.h"
@@ -188,8 +188,7 @@ void GiftCodeView::FocusInput() {
 
 void GiftCodeView::Update() {
   if (isRedeeming || claimButton == nullptr) return;
-  const DirectSdkBootstrapFlow* flow = DirectSdkBootstrapFlow::Current();
-  claimButton->SetInteractable(flow != nullptr && flow->CanRedeem());
+  claimButton->SetInteractable(GoogleSdkRuntime::CanRedeem());
 }
 
 void GiftCodeView::OnDestroy() {
@@ -219,8 +218,7 @@ void GiftCodeView::OnClickClaim() {
     FocusInput();
     return;
   }
-  const DirectSdkBootstrapFlow* flow = DirectSdkBootstrapFlow::Current();
-  if (flow == nullptr || !flow->CanRedeem()) {
+  if (!GoogleSdkRuntime::CanRedeem()) {
     ProjectUiBridge::FloatingTextRaw(CannotRedeem);
     return;
   }

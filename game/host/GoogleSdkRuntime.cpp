@@ -37,7 +37,7 @@ void Route(GoogleSdkRuntime::RequestKind kind, std::string_view reason) {
   if (state.recorded.size() >= kRecordLimit) state.recorded.erase(state.recorded.begin());
   state.recorded.push_back({kind, std::string(reason)});
   if (GoogleSdkRuntime::OnlineChannel* channel = CurrentChannel()) {
-    channel->RequestSave(std::string(reason));
+    channel->RequestCloudSave(kind, std::string(reason));
   } else if (state.route) {
     state.route(reason);
   }
@@ -65,6 +65,11 @@ bool GoogleSdkRuntime::IsBootstrapCompleted() { return CanUseOnlineFeatures(); }
 bool GoogleSdkRuntime::CanUsePayments() {
   const OnlineChannel* channel = CurrentChannel();
   return channel != nullptr && channel->CanUsePayments();
+}
+
+bool GoogleSdkRuntime::CanRedeem() {
+  const OnlineChannel* channel = CurrentChannel();
+  return channel != nullptr && channel->CanRedeem();
 }
 
 std::string GoogleSdkRuntime::GetLocalizedPrice(const RechargeProductDefinition& /*definition*/,

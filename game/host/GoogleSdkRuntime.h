@@ -11,8 +11,9 @@ struct RechargeProductDefinition;
 class GoogleSdkBootstrapFlow;
 
 // The game's one entry point to the online layer. Every request goes to the live channel
-// behind it (the host channel's bootstrap flow installs itself as that channel); without
-// one the online features read as unavailable. Cloud-save requests are dropped while
+// behind it (the running channel installs itself: the host channel's bootstrap flow, or
+// the server channel's adapter over its flow); without one the online features read as
+// unavailable. Cloud-save requests are dropped while
 // cloud notices are suppressed (a cloud snapshot being applied, sign-out cleanup); every
 // passed-on one is also recorded so that tests and diagnostics can see it. Main thread only.
 class GoogleSdkRuntime {
@@ -21,6 +22,8 @@ class GoogleSdkRuntime {
 
   // (success, message) of a sign-out or a gift-code redemption, answered exactly once.
   using ResultCallback = std::function<void(bool success, const std::string& message)>;
+
+  enum class RequestKind { MarkCloudSaveDirty, SaveCloudSaveNow };
 
   // What the facade needs of the live channel.
   class OnlineChannel {
@@ -32,6 +35,11 @@ class GoogleSdkRuntime {
     virtual void Redeem(const std::string& code, ResultCallback callback) = 0;
     virtual void RequestSave(const std::string& reason) = 0;
     virtual void SignOut(ResultCallback callback) = 0;
+    // A gift code can be sent now.
+    [[nodiscard]] virtual bool CanRedeem() const { return IsReady(); }
+    // A channel that batches marked changes apart from immediate saves tells the two
+    // apart here; the others treat both as a save request.
+    virtual void RequestCloudSave(RequestKind /*kind*/, const std::string& reason) { RequestSave(reason); }
   };
 
   // How the facade finds the channel: `current` is the live one or null; `ensure` makes
@@ -41,8 +49,6 @@ class GoogleSdkRuntime {
     std::function<OnlineChannel&()> ensure;
   };
   static void InstallChannel(ChannelLocator locator);
-
-  enum class RequestKind { MarkCloudSaveDirty, SaveCloudSaveNow };
 
   struct SaveRequest {
     RequestKind kind;
@@ -60,6 +66,8 @@ class GoogleSdkRuntime {
   [[nodiscard]] static bool CanUseOnlineFeatures();
   [[nodiscard]] static bool IsBootstrapCompleted();
   [[nodiscard]] static bool CanUsePayments();
+  // A channel exists and can take a gift code now.
+  [[nodiscard]] static bool CanRedeem();
   // There is no engine editor in this build.
   [[nodiscard]] static bool UseLegacyEditorPurchase() { return false; }
   [[nodiscard]] static std::string GetLocalizedPrice(const RechargeProductDefinition& definition,

@@ -501,16 +501,17 @@ void IconButton(const std::string& name, engine::GameObject* group, std::string_
   ui::CaptionedButton button = ui::CaptionButton(name, group, sprite, std::move(caption), size, {x, 0.0f}, fontSize,
                                                  nullptr);
   ui::Picture("Icon", button.button->gameObject(), MapSprite(icon), {56.0f, 56.0f}, {-62.0f, 4.0f});
+  // The words fill the face right of the icon, up to the rim, so two short words stay on one line.
   auto* words = engine::RectTransform::Of(button.caption->gameObject());
-  words->sizeDelta = {118.0f, 56.0f};
-  words->anchoredPosition = {28.0f, 4.0f};
+  words->sizeDelta = {134.0f, 56.0f};
+  words->anchoredPosition = {30.0f, 4.0f};
 }
 
 // The online entry buttons, in the lower-left corner.
 void BuildEntryButtons(engine::GameObject* canvas) {
   engine::RectTransform* group = ui::Element("SettingsButton", canvas, {420.0f, 90.0f}, {230.0f, 80.0f}, {0.0f, 0.0f});
   IconButton("Gift", group->gameObject(), "button_pink", "Gift", "icon_gift", -105.0f, 34);
-  IconButton("Logout", group->gameObject(), "button_blue", "Sign out", "icon_logout", 105.0f, 30);
+  IconButton("Logout", group->gameObject(), "button_blue", "Sign out", "icon_logout", 105.0f, 26);
 }
 
 // The title's letters with depth: a drop shadow, an ink outline (the same words set off in

@@ -612,14 +612,18 @@ void GoogleSdkBootstrapFlow::Redeem(const std::string& code, ResultCallback call
       callback(false, result.ErrorMessage.empty() ? "Redeem request failed." : result.ErrorMessage);
       return;
     }
-    const bool applied = deps.seams.applyRedeemReward && deps.seams.applyRedeemReward(result.Data.reward);
-    if (!applied) {
+    if (!CreditRedeemedReward(result.Data)) {
       callback(false, "Redeem reward payload is invalid.");
       return;
     }
-    SaveCloudSaveNow("redeem_reward");
     callback(true, "");
   });
+}
+
+bool GoogleSdkBootstrapFlow::CreditRedeemedReward(const RedeemResponseData& redeemed) {
+  if (!deps.seams.applyRedeemReward || !deps.seams.applyRedeemReward(redeemed.reward)) return false;
+  SaveCloudSaveNow("redeem_reward");
+  return true;
 }
 
 // ---- account reset ---------------------------------------------------------------------

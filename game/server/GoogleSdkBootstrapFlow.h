@@ -68,6 +68,9 @@ class GoogleSdkBootstrapFlow : public engine::Component {
   [[nodiscard]] std::string GetLocalizedPrice(const std::string& productId) const;
   void Redeem(const std::string& code, ResultCallback callback);
   void RedeemDetailed(const std::string& code, std::function<void(const ServiceResult<RedeemResponseData>&)> callback);
+  // Credits the reward of a redeemed code and saves the cloud state at once; false when
+  // the reward does not apply.
+  bool CreditRedeemedReward(const RedeemResponseData& redeemed);
   void SignOut(ResultCallback callback);
   void SwitchAccount(ResultCallback callback);
   void MarkCloudSaveDirty(const std::string& reason);

@@ -81,10 +81,18 @@ void ServerChannelServices::Install(GoogleSdkBootstrapSeams& seams, std::functio
   seams.initialCloudSync = [this](engine::Component& runner) { return InitialCloudSync(&runner); };
   seams.startupOrderRecovery = [this](engine::Component& runner) { return StartupOrderRecovery(&runner); };
   seams.markCloudSaveDirty = [this](const std::string& reason, bool hasValidToken) {
-    if (CloudSaveService* cloud = CloudSave()) cloud->MarkDirty(flow(), reason, hasValidToken);
+    if (CloudSaveService* cloud = CloudSave()) {
+      cloud->MarkDirty(flow(), reason, hasValidToken);
+    } else {
+      KeepEarlySaveRequest();
+    }
   };
   seams.saveCloudSaveNow = [this](const std::string& reason, bool hasValidToken) {
-    if (CloudSaveService* cloud = CloudSave()) cloud->SaveNow(flow(), reason, hasValidToken);
+    if (CloudSaveService* cloud = CloudSave()) {
+      cloud->SaveNow(flow(), reason, hasValidToken);
+    } else {
+      KeepEarlySaveRequest();
+    }
   };
   seams.resetCloudSyncState = [this] {
     if (CloudSaveService* cloud = CloudSave()) cloud->ResetSyncState();
@@ -112,6 +120,8 @@ ServerChannelServices::Online* ServerChannelServices::EnsureOnline() {
   made->api = api;
   made->cloudSave = std::make_unique<CloudSaveService>(*api, *parts.cloudSaveAdapter, current->Config(),
                                                        *parts.preferences);
+  // Without a session the request only marks the state dirty; the first sync acts on it.
+  if (std::exchange(earlySaveRequested, false)) made->cloudSave->MarkDirty(current, "early_request", false);
   std::string catalogError;
   BillingProductCatalog catalog = Catalog(catalogError);
   if (!catalogError.empty()) engine::log::Warning("server channel: no product catalogue: " + catalogError);

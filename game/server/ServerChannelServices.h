@@ -64,6 +64,10 @@ class ServerChannelServices {
   // at these services. `flow` returns the flow they serve (null when there is none).
   void Install(GoogleSdkBootstrapSeams& seams, std::function<GoogleSdkBootstrapFlow*()> flow);
 
+  // Keeps a save request made before the cloud save exists: the cloud save made later
+  // starts out dirty, so its first sync (and nothing earlier) uploads the local state.
+  void KeepEarlySaveRequest() { earlySaveRequested = true; }
+
   // Null until the flow has an api.
   [[nodiscard]] CloudSaveService* CloudSave();
   [[nodiscard]] OrderRecoveryService* OrderRecovery();
@@ -87,6 +91,7 @@ class ServerChannelServices {
   std::unique_ptr<StartupBilling> startupBilling;
   std::function<GoogleSdkBootstrapFlow*()> flow;
   std::unique_ptr<Online> online;
+  bool earlySaveRequested = false;
 };
 
 }  // namespace game

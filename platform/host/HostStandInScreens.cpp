@@ -149,9 +149,13 @@ void HostStandInScreens::BuildTerms(engine::GameObject* panel) {
 void HostStandInScreens::BuildStore(engine::GameObject* panel, HostStandIn& host, const std::string& productId) {
   Caption(panel, "Title", "<b>Store</b>", {kPanelWidth - 40.0f, 80.0f}, {0.0f, kPanelHeight * 0.5f - 60.0f}, 44);
   const std::string price = host.GetLocalizedProductPrice(productId).value_or("");
-  Caption(panel, "Product", productId + "\n" + price, {kPanelWidth - 80.0f, 200.0f}, {0.0f, 60.0f}, 32);
-  AddButton(panel, "Buy", "Buy", -kPanelHeight * 0.5f + 200.0f,
+  Caption(panel, "Product", productId + "\n" + price, {kPanelWidth - 80.0f, 140.0f}, {0.0f, 150.0f}, 32);
+  AddButton(panel, "Buy", "Buy", -kPanelHeight * 0.5f + 310.0f,
             [](HostStandIn& h) { h.DecideStorePurchase(HostStoreDecision::Approve); });
+  // A payment method that settles later (cash at a shop, a bank transfer): the store answers
+  // "pending" and no reward is delivered now.
+  AddButton(panel, "PayLater", "Pay later", -kPanelHeight * 0.5f + 200.0f,
+            [](HostStandIn& h) { h.DecideStorePurchase(HostStoreDecision::Pend); });
   AddButton(panel, "Cancel", "Cancel", -kPanelHeight * 0.5f + 90.0f,
             [](HostStandIn& h) { h.DecideStorePurchase(HostStoreDecision::Cancel); });
 }

@@ -1,46 +1,17 @@
 #include "platform/signin/GoogleCredentialStandIn.h"
 
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
-
 #include <ctime>
 #include <stdexcept>
 #include <utility>
 
 #include "engine/json/StrictJson.h"
+#include "platform/DevSignature.h"
 
 namespace platform::signin {
 
 namespace {
 
-constexpr char kBase64Url[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 constexpr const char* kIssuer = "vantaro-dev-signin";
-
-std::string Base64Url(std::string_view bytes) {
-  std::string text;
-  std::uint32_t buffer = 0;
-  int bits = 0;
-  for (const unsigned char byte : bytes) {
-    buffer = (buffer << 8) | byte;
-    bits += 8;
-    while (bits >= 6) {
-      bits -= 6;
-      text += kBase64Url[(buffer >> bits) & 0x3F];
-    }
-  }
-  if (bits > 0) text += kBase64Url[(buffer << (6 - bits)) & 0x3F];
-  return text;
-}
-
-std::string HmacSha256(std::string_view key, std::string_view message) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  if (HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
-           reinterpret_cast<const unsigned char*>(message.data()), message.size(), digest, &length) == nullptr) {
-    throw std::runtime_error("HMAC-SHA256 failed");
-  }
-  return std::string(reinterpret_cast<const char*>(digest), length);
-}
 
 std::string SignInPayload(bool success, bool cancelled, bool noCredential, const std::string& error,
                           const std::string& idToken, const std::string& displayName) {
@@ -100,8 +71,9 @@ std::string MintDevelopmentIdToken(const StandInAccount& account, const std::str
   const engine::Json claims = {{"iss", kIssuer},   {"aud", audience},      {"sub", account.accountId},
                                {"name", account.displayName}, {"nonce", nonce}, {"iat", issuedAt},
                                {"exp", expiresAt}};
-  const std::string signingInput = Base64Url(engine::WriteCompact(header)) + "." + Base64Url(engine::WriteCompact(claims));
-  return signingInput + "." + Base64Url(HmacSha256(issuerKey, signingInput));
+  const std::string signingInput =
+      Base64UrlNoPadding(engine::WriteCompact(header)) + "." + Base64UrlNoPadding(engine::WriteCompact(claims));
+  return signingInput + "." + Base64UrlNoPadding(HmacSha256(issuerKey, signingInput));
 }
 
 void ScriptedAccountChooser::Push(ChooserAnswer answer) {

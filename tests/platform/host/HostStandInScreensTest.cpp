@@ -67,6 +67,15 @@ TEST_F(HostStandInScreensTest, ThePlayerSignsInAcceptsTheTermsAndBuysOnTheHostsO
   ASSERT_TRUE(session.PumpUntilEvent("PurchaseVerified"));
   engine_.StepFrames(2);
   EXPECT_FALSE(ScreenShown());
+
+  // A payment that settles later is answered as pending, with nothing delivered.
+  session.Call("startPurchase", {std::string("coins.small")});
+  auto* payLater = WaitForElement(session, "Screen/Panel/PayLater");
+  ASSERT_NE(payLater, nullptr);
+  TapOn(payLater);
+  ASSERT_TRUE(session.PumpUntilEvent("PurchasePending"));
+  engine_.StepFrames(2);
+  EXPECT_FALSE(ScreenShown());
 }
 
 }  // namespace
