@@ -126,8 +126,12 @@ std::string GooglePlayBillingStandIn::LaunchPurchase(const std::string& productI
   StoreScript::OwnedPurchase purchase;
   purchase.productId = productId;
   purchase.orderId = "GPA." + engine::NewGuidHex().substr(0, 16);
-  purchase.purchaseToken = script->mintToken ? script->mintToken(productId, purchase.orderId) : engine::NewGuidHex();
-  purchase.purchaseState = outcome == StoreScript::DialogOutcome::BuyPending ? 2 : 1;
+  const bool pending = outcome == StoreScript::DialogOutcome::BuyPending;
+  // A payment that has not settled is no receipt a server can verify yet, as the real store's
+  // verification answers "pending" for it: only a settled one gets a minted token.
+  purchase.purchaseToken =
+      script->mintToken && !pending ? script->mintToken(productId, purchase.orderId) : engine::NewGuidHex();
+  purchase.purchaseState = pending ? 2 : 1;
   purchase.obfuscatedAccountId = accountId;
   script->owned.push_back(purchase);
   return engine::WriteCompact(

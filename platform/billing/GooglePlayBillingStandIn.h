@@ -34,7 +34,7 @@ struct StoreScript {
   std::map<std::string, std::string, std::less<>> prices;  // product id → formatted price
   DialogOutcome nextDialog = DialogOutcome::Buy;
   // Makes the purchase token of a bought product (a test may mint receipts its server
-  // accepts); a random one when empty.
+  // accepts); a random one when empty, and always for a pending purchase.
   std::function<std::string(const std::string& productId, const std::string& orderId)> mintToken;
   // Every purchase bought stays owned: nothing here acknowledges or consumes.
   std::vector<OwnedPurchase> owned;
