@@ -2,12 +2,13 @@
 """Runs one server-channel scenario against a fresh reference game server.
 
 Starts vantaro-gameserver on a free loopback port with development settings (its app
-secret and sign-in issuer key written to a temporary folder, never kept), runs
+secret, sign-in issuer key and store receipt key written to a temporary folder, never
+kept; the products and gift codes of gameserver/ beside this script), runs
 `vantaro scenario FILE --json` pointed at it, stops the server and reads what it holds
-for each account. The scenario's "expect" is checked by the game's runner; its
-"expectServer" ({"cloudSaves": {account: {member: value}}}) is checked here against the
-cloud records in the server's database, compared member by member like "expect".
-Exit code 0 when both hold, 1 otherwise.
+for each account: {"cloudSaves", "orders", "redeemed"}, each by account. The scenario's
+"expect" is checked by the game's runner; its "expectServer" is checked here against
+what the server holds, member by member like "expect". Exit code 0 when both hold, 1
+otherwise.
 """
 
 import argparse
@@ -26,6 +27,7 @@ import time
 APP_ID = "REPLACE_PER_DEPLOYMENT_APP_ID"
 WEB_CLIENT_ID = "REPLACE_PER_DEPLOYMENT_WEB_CLIENT_ID"
 CLOUD_RECORD_KEY = "com.vantaro.game.player_data"
+SETTINGS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "gameserver")
 
 
 def first_difference(expected, found, path=""):
@@ -50,10 +52,13 @@ def write_secret(folder, name):
     return path
 
 
-def start_server(server, folder, secret, issuer_key, timeout):
+def start_server(server, folder, keys, timeout):
     process = subprocess.Popen(
         [server, "--port", "0", "--data", os.path.join(folder, "server"), "--app-id", APP_ID,
-         "--app-secret-file", secret, "--id-token-key-file", issuer_key, "--id-token-audience", WEB_CLIENT_ID],
+         "--app-secret-file", keys["secret"], "--id-token-key-file", keys["issuer"],
+         "--id-token-audience", WEB_CLIENT_ID, "--store-key-file", keys["store"],
+         "--products", os.path.join(SETTINGS, "products.json"),
+         "--gift-codes", os.path.join(SETTINGS, "gift-codes.json")],
         stdout=subprocess.PIPE, text=True)
     deadline = time.monotonic() + timeout
     line = ""
@@ -76,15 +81,28 @@ def stop_server(process):
         process.wait()
 
 
-def server_cloud_saves(folder):
+def server_holdings(folder):
+    """What the server holds per account (by the sign-in's subject): its cloud record, its
+    orders (product and status, oldest first) and the gift codes it redeemed."""
     database = sqlite3.connect(os.path.join(folder, "server", "gameserver.sqlite3"))
     try:
-        rows = database.execute(
+        records = database.execute(
             "SELECT u.google_subject, c.value FROM cloud_records c JOIN users u ON u.user_id = c.user_id "
             "WHERE c.record_key = ?", (CLOUD_RECORD_KEY,)).fetchall()
+        orders = database.execute(
+            "SELECT u.google_subject, o.product_id, o.status FROM orders o JOIN users u ON u.user_id = o.user_id "
+            "ORDER BY o.created_at, o.rowid").fetchall()
+        redemptions = database.execute(
+            "SELECT u.google_subject, r.code FROM redemptions r JOIN users u ON u.user_id = r.user_id "
+            "ORDER BY r.redeemed_at, r.rowid").fetchall()
     finally:
         database.close()
-    return {subject: json.loads(value) for subject, value in rows}
+    held = {"cloudSaves": {subject: json.loads(value) for subject, value in records}, "orders": {}, "redeemed": {}}
+    for subject, product, status in orders:
+        held["orders"].setdefault(subject, []).append({"product": product, "status": status})
+    for subject, code in redemptions:
+        held["redeemed"].setdefault(subject, []).append(code)
+    return held
 
 
 def main():
@@ -98,19 +116,19 @@ def main():
         expect_server = json.load(file).get("expectServer", {})
 
     with tempfile.TemporaryDirectory(prefix="vantaro-server-scenario-") as folder:
-        secret = write_secret(folder, "app-secret")
-        issuer_key = write_secret(folder, "issuer-key")
-        server, port = start_server(args.gameserver, folder, secret, issuer_key, 20.0)
+        keys = {name: write_secret(folder, name) for name in ("secret", "issuer", "store")}
+        server, port = start_server(args.gameserver, folder, keys, 20.0)
         try:
             env = dict(os.environ,
                        VANTARO_GAME_SERVER_URL=f"http://127.0.0.1:{port}",
-                       VANTARO_GAME_SERVER_APP_SECRET_FILE=secret,
-                       VANTARO_DEV_SIGNIN_ISSUER_KEY_FILE=issuer_key)
+                       VANTARO_GAME_SERVER_APP_SECRET_FILE=keys["secret"],
+                       VANTARO_DEV_SIGNIN_ISSUER_KEY_FILE=keys["issuer"],
+                       VANTARO_DEV_STORE_KEY_FILE=keys["store"])
             game = subprocess.run([args.vantaro, "scenario", args.scenario, "--json"], env=env,
                                   capture_output=True, text=True, timeout=args.timeout)
         finally:
             stop_server(server)
-        held = {"cloudSaves": server_cloud_saves(folder)}
+        held = server_holdings(folder)
 
     sys.stderr.write(game.stderr)
     try:
