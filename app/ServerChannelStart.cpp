@@ -274,6 +274,7 @@ void RegisterDesktopSignIn(engine::interop::InProcessInterop& interop) {
 }
 
 void RemoveDesktopSignIn() {
+  if (StandIns().signIn) StandIns().signIn->Stop();
   StandIns().signIn.reset();
   StandIns().chooser.reset();
   StandIns().store.reset();

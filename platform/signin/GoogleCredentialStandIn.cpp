@@ -103,18 +103,23 @@ GoogleCredentialStandIn::GoogleCredentialStandIn(StandInSettings settings, std::
   worker_ = std::thread([this] { Run(); });
 }
 
-GoogleCredentialStandIn::~GoogleCredentialStandIn() {
+GoogleCredentialStandIn::~GoogleCredentialStandIn() { Stop(); }
+
+void GoogleCredentialStandIn::Stop() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
+    jobs_.clear();
   }
   wake_.notify_all();
-  worker_.join();
+  idle_.notify_all();
+  if (worker_.joinable()) worker_.join();
 }
 
 void GoogleCredentialStandIn::Post(Job job) {
   {
     std::lock_guard lock(mutex_);
+    if (stopping_) return;
     jobs_.push_back(std::move(job));
   }
   wake_.notify_all();

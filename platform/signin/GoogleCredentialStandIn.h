@@ -86,6 +86,10 @@ class GoogleCredentialStandIn {
   GoogleCredentialStandIn& operator=(const GoogleCredentialStandIn&) = delete;
 
   void SignIn(const std::string& objectName, const std::string& webClientId, const std::string& nonce, bool silent);
+  // Ends the stand-in's thread, dropping the requests not yet answered; later requests are
+  // never answered. The owner calls it when it is done with the stand-in, since the bridge
+  // objects the game made may keep the stand-in itself alive until the process ends.
+  void Stop();
   void ClearCredentialState(const std::string& objectName);
 
   // Makes the next silent sign-ins (count of them) fail with `message`, or stay silent

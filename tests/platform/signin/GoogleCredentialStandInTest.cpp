@@ -162,6 +162,26 @@ TEST(StandInIdleTest, IsIdleOnlyOnceEveryRequestHasBeenAnswered) {
   EXPECT_EQ(answers.load(), 2);
 }
 
+TEST(StandInIdleTest, AStoppedStandInDropsWhatItWasAskedAndAnswersNothingMore) {
+  platform::signin::StandInSettings settings;
+  settings.accounts = {{"account-a", "Ann"}};
+  settings.issuerKey = kIssuerKey;
+  settings.answerDelay = std::chrono::milliseconds(200);
+  std::atomic<int> answers{0};
+  platform::signin::GoogleCredentialStandIn standIn(
+      settings, std::make_shared<platform::signin::ScriptedAccountChooser>(),
+      [&answers](const std::string&, const std::string&, const std::string&) { ++answers; });
+  standIn.SignIn("Bridge", kAudience, "first", true);
+  standIn.SignIn("Bridge", kAudience, "second", true);
+  standIn.Stop();
+  const int answeredBeforeTheStop = answers.load();
+  EXPECT_LE(answeredBeforeTheStop, 1) << "the queued request is dropped";
+  standIn.SignIn("Bridge", kAudience, "third", true);
+  EXPECT_TRUE(standIn.WaitUntilIdle(std::chrono::milliseconds(0)));
+  standIn.Stop();  // a second stop finds the thread already ended
+  EXPECT_EQ(answers.load(), answeredBeforeTheStop) << "the thread ended with the first stop";
+}
+
 TEST_F(StandInTest, CallsWithTheWrongArgumentsAreRefusedAsJavaThrows) {
   EXPECT_THROW(interop_.CallVoid(bridge_, "signIn", {std::monostate{}, std::string("Bridge"), std::string(kAudience),
                                                     std::string("n"), std::string("not a flag")}),
