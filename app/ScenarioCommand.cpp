@@ -62,6 +62,9 @@ nlohmann::ordered_json PlayerState() {
                        {"beginRainbow", data->beginRainbow},     {"beginBombBreaker", data->beginBombBreaker}};
   state["directPurchases"] = data->directPurchases;
   state["directRedeems"] = data->directRedeems;
+  // The keys are the host's own random ones; a scenario checks how many were credited.
+  state["directPurchaseCount"] = data->directPurchases.size();
+  state["directRedeemCount"] = data->directRedeems.size();
   return state;
 }
 

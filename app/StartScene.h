@@ -20,7 +20,7 @@ void BuildStartScene();
 // reloaded start scene must make again, over the same store. The shell installs it.
 void SetStartRuntime(std::function<void()> ensureRuntime);
 
-// Puts the online channel behind the facade and the map's sign-out button on it.
+// Puts the selected online channel behind the facade and the map's sign-out button on it.
 void InstallOnlineChannel();
 // Tells the online channel that the app is closing.
 void QuitOnlineChannel();

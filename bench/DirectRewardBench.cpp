@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/direct/DirectCreditLedger.h"
 #include "game/direct/DirectFactFileStore.h"
 #include "game/direct/DirectRewardProtocol.h"
 #include "game/direct/DirectTransactionFacts.h"
@@ -52,5 +53,42 @@ void BM_LedgerFileCommit(benchmark::State& state) {
   std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_LedgerFileCommit)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The credit ledger of an account that has been credited `range` times: what every credit
+// pays before its save (one new fact recorded), and what every applied snapshot pays
+// (all credits read).
+game::DirectCreditLedger CreditLedgerOf(const std::filesystem::path& folder, int count) {
+  game::DirectCreditLedger ledger(folder, "acc");
+  game::DirectFactFileStore(ledger.Path(), game::DirectCreditLedger::MaxBytes).Commit([&] {
+    engine::Json document = Facts::Create("acc", game::DirectCreditLedger::Epoch, {});
+    engine::Json& facts = document["facts"];
+    for (int i = 0; i < count; ++i) {
+      facts.push_back(R"({"key":"purchase:orsdk-txn-)" + std::to_string(i) + R"(","kind":"grant","deltas":{"1":500}})");
+    }
+    document["facts"] = Facts::NormalizeFacts(facts);
+    return document;
+  }(), "acc");
+  return ledger;
+}
+
+void BM_CreditLedgerRecord(benchmark::State& state) {
+  const std::filesystem::path folder = engine::DataFolder::MakeTemporary("vantaro-bench-credits");
+  std::filesystem::create_directories(folder / game::DirectCreditLedger::FolderName);
+  const game::DirectCreditLedger ledger = CreditLedgerOf(folder, static_cast<int>(state.range(0)));
+  int next = 0;
+  for (auto _ : state) ledger.Record({true, "orsdk-redeem-" + std::to_string(next++), {{1, 100}, {4, 1}}});
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_CreditLedgerRecord)->Arg(100)->Arg(1000)->Iterations(50)->Unit(benchmark::kMillisecond);
+
+void BM_CreditLedgerCredits(benchmark::State& state) {
+  const std::filesystem::path folder = engine::DataFolder::MakeTemporary("vantaro-bench-credits");
+  std::filesystem::create_directories(folder / game::DirectCreditLedger::FolderName);
+  const game::DirectCreditLedger ledger = CreditLedgerOf(folder, static_cast<int>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(ledger.Credits());
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_CreditLedgerCredits)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "engine/core/CrashPoints.h"
 #include "engine/core/WallClock.h"
 #include "engine/crypto/Hash.h"
 #include "engine/storage/AtomicFile.h"
@@ -66,8 +67,11 @@ CoreData& DirectRedeemReceipts::Data() const {
   return *data;
 }
 
-void DirectRedeemReceipts::Stage(std::string_view stage) const {
+void DirectRedeemReceipts::Stage(std::string_view stage, Sequence sequence) const {
   if (context.stageObserver) context.stageObserver(stage);
+  if (engine::CrashPointsWatched()) {
+    engine::CrashPoint(std::string(sequence == Sequence::Recovery ? "redeem-recovery:" : "redeem:") + std::string(stage));
+  }
 }
 
 void DirectRedeemReceipts::Diagnostic(std::string_view reason) const {
@@ -88,7 +92,11 @@ void DirectRedeemReceipts::WriteReceipt(const std::filesystem::path& path, const
 GiftCodeRedeemOutcome DirectRedeemReceipts::CommitReceipt(const DirectRedeemReceipt& receipt) const {
   if (receipt.owner != context.account) throw DirectDataError("RECEIPT_ACCOUNT");
   const DirectRewardProtocol::RewardMap rewards = DirectRewardProtocol::Redeem(receipt.rewardJson, context.warning);
-  Data().CommitDirectReward(receipt.transactionKey, true, rewards);
+  CoreData& data = Data();
+  if (context.recordCredit && !data.directRedeems.contains(receipt.transactionKey)) {
+    context.recordCredit(DirectCredit{true, receipt.transactionKey, rewards});
+  }
+  data.CommitDirectReward(receipt.transactionKey, true, rewards);
 
   GiftCodeRedeemOutcome outcome;
   outcome.IsSuccess = true;
@@ -115,12 +123,13 @@ GiftCodeRedeemOutcome DirectRedeemReceipts::CreditRedeemResult(std::string_view 
   receipt.status = DirectRedeemReceipt::Received;
   const std::filesystem::path path = ReceiptPath(transactionKey);
   WriteReceipt(path, receipt);
-  Stage("received");
+  Stage("received", Sequence::Live);
   GiftCodeRedeemOutcome outcome = CommitReceipt(receipt);
-  Stage("credited");
+  Stage("credited", Sequence::Live);
   receipt.status = DirectRedeemReceipt::Committed;
+  Stage("committing", Sequence::Live);
   WriteReceipt(path, receipt);
-  Stage("committed");
+  Stage("committed", Sequence::Live);
   return outcome;
 }
 
@@ -136,10 +145,11 @@ int DirectRedeemReceipts::RecoverRedeemReceipts() const {
       DirectRedeemReceipt receipt = DirectRedeemReceipt::FromJson(DirectRewardProtocol::ReadObject(*text));
       if (receipt.owner != context.account || receipt.status == DirectRedeemReceipt::Committed) continue;
       (void)CommitReceipt(receipt);
-      Stage("credited");
+      Stage("credited", Sequence::Recovery);
       receipt.status = DirectRedeemReceipt::Committed;
+      Stage("committing", Sequence::Recovery);
       WriteReceipt(path, receipt);
-      Stage("committed");
+      Stage("committed", Sequence::Recovery);
       ++committed;
     } catch (const std::exception&) {
       Diagnostic("receipt_recovery_pending");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/json/StrictJson.h"
+#include "game/direct/DirectCreditLedger.h"
 #include "game/direct/DirectRewardProtocol.h"
 #include "game/direct/GiftCodeRedeemOutcome.h"
 
@@ -36,9 +37,9 @@ struct DirectRedeemReceipt {
 
 // Redeem receipts: one file per transaction key in "orsdk-redeem-receipts" under the data
 // folder, named by the uppercase SHA-256 of the key, each replaced atomically as a whole.
-// A redemption goes: receipt written "received" → reward credited once through
-// CoreData::CommitDirectReward (the key joins `directRedeems`, in the same save) → receipt
-// rewritten "committed". A crash after the first write is repaired by
+// A redemption goes: receipt written "received" → credit recorded (Context::recordCredit)
+// → reward credited once through CoreData::CommitDirectReward (the key joins
+// `directRedeems`, in the same save) → receipt rewritten "committed". A crash after the first write is repaired by
 // RecoverRedeemReceipts; a crash after the credit is harmless since the key is recorded.
 // Receipts are never deleted. Main thread only.
 class DirectRedeemReceipts {
@@ -56,8 +57,13 @@ class DirectRedeemReceipts {
     std::function<std::string(const std::vector<GiftCodeRewardItem>&)> rewardSummary;
     std::function<void()> refreshDisplay;  // redraws the coin and player display
     std::function<void(std::string_view reason)> requestSave;  // asks for a cloud save
-    // Told "received" once a receipt is written, "credited" once its reward is committed
-    // and "committed" once it is rewritten. What it throws aborts the sequence there.
+    // Records a credit durably before the save credits it (the account's credit ledger);
+    // what it throws leaves the reward uncredited. None: nothing is recorded.
+    std::function<void(const DirectCredit&)> recordCredit;
+    // Told "received" once a receipt is written, "credited" once its reward is committed,
+    // "committing" just before it is rewritten and "committed" once it is. What it throws
+    // aborts the sequence there. Each stage is also a crash point: "redeem:" + stage for a
+    // host result, "redeem-recovery:" + stage for a receipt recovered at start-up.
     std::function<void(std::string_view stage)> stageObserver;
   };
 
@@ -92,7 +98,8 @@ class DirectRedeemReceipts {
 
  private:
   [[nodiscard]] CoreData& Data() const;
-  void Stage(std::string_view stage) const;
+  enum class Sequence { Live, Recovery };
+  void Stage(std::string_view stage, Sequence sequence) const;
   void Diagnostic(std::string_view reason) const;
 
   Context context;

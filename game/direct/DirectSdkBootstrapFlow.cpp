@@ -84,7 +84,9 @@ std::unique_ptr<DirectCloudGate> CreateGate(const std::string& queueFolder, Dire
 std::shared_ptr<OrvaneSDK::OrvaneSdkSnapshotProvider> CreateProvider(int maxBytes, std::function<bool()> isValid) {
   const auto& create = DirectFlowSeams::Installed().createSnapshotProvider;
   if (create) return create(maxBytes, std::move(isValid));
-  return DirectVantaroSnapshotProvider::ForHost(maxBytes, std::move(isValid), &ProjectUiRefresh::RefreshCoinAndPlayerInfo);
+  return DirectVantaroSnapshotProvider::ForHost(
+      maxBytes, std::move(isValid), &ProjectUiRefresh::RefreshCoinAndPlayerInfo,
+      [](const std::string& owner) { return DirectCreditLedger(engine::DataFolder::Ensure(), owner).Credits(); });
 }
 
 std::string MemberText(const engine::Json& payload, std::string_view key, std::string_view fallback) {

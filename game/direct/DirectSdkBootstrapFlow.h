@@ -137,6 +137,8 @@ class DirectSdkBootstrapFlow final : public engine::Component, public GoogleSdkR
   [[nodiscard]] static GiftCodeRedeemOutcome Failed(std::string message);
   // The redeem receipts of the bound account.
   [[nodiscard]] DirectRedeemReceipts RedeemReceipts();
+  // The credit ledger of the bound account; std::logic_error when none is bound.
+  [[nodiscard]] DirectCreditLedger CreditLedger() const;
 
   bool purchaseBusy = false;
   bool redeemBusy = false;

@@ -2,6 +2,7 @@
 // crediting what the host verified exactly once per transaction key, and answering the
 // shop and the gift-code dialog.
 #include <exception>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -120,19 +121,23 @@ void DirectSdkBootstrapFlow::HandlePurchase(const std::string& payloadJson) {
   const std::optional<std::string> key = StringMember(payload, "transactionKey");
   bool localHandled = false;
   try {
-    if (!key || IsBlank(*key) || StringMember(payload, "authorityMode") != kAuthority || !BindAccount()) {
-      throw DirectDataError("PAYMENT_FIELDS");
-    }
-    const auto product =
-        RechargeProductCatalog::Instance().FindHistoricalProduct(StringMember(payload, "productId").value_or(""));
+    const bool usableKey = key && !IsBlank(*key);
     CoreData* data = CoreData::instance;
-    if (!product || data == nullptr) throw DirectDataError("PAYMENT_PRODUCT");
-    // A purchase delivered again is confirmed again, never credited again.
-    if (data->directPurchases.count(*key) == 0) {
+    // A key already credited is finished whatever authority it now comes under: refusing
+    // it would leave a paid purchase pending at the host, delivered again at every start.
+    const bool credited = usableKey && BindAccount() && data != nullptr && data->directPurchases.count(*key) != 0;
+    if (!credited) {
+      if (!usableKey || StringMember(payload, "authorityMode") != kAuthority || !BindAccount()) {
+        throw DirectDataError("PAYMENT_FIELDS");
+      }
+      const auto product =
+          RechargeProductCatalog::Instance().FindHistoricalProduct(StringMember(payload, "productId").value_or(""));
+      if (!product || data == nullptr) throw DirectDataError("PAYMENT_PRODUCT");
       const engine::Json base = {{"1", CoinsOfShopSlot(product->SlotId)}};
       const auto rewards = DirectRewardProtocol::Purchase(
           engine::WriteCompact(base), RewardText(payload).value_or(""),
           [this](std::string_view code) { Diagnostic("reward_skip", code); });
+      CreditLedger().Record(DirectCredit{false, *key, rewards});
       data->CommitDirectReward(*key, false, rewards);
     }
     localHandled = true;
@@ -255,7 +260,13 @@ DirectRedeemReceipts DirectSdkBootstrapFlow::RedeemReceipts() {
   };
   context.refreshDisplay = [] { ProjectUiRefresh::RefreshCoinAndPlayerInfo(); };
   context.requestSave = [this](std::string_view reason) { RequestSave(std::string(reason)); };
+  context.recordCredit = [this](const DirectCredit& credit) { CreditLedger().Record(credit); };
   return DirectRedeemReceipts(std::move(context));
+}
+
+DirectCreditLedger DirectSdkBootstrapFlow::CreditLedger() const {
+  if (!account_) throw std::logic_error("the credit ledger needs a bound account");
+  return DirectCreditLedger(engine::DataFolder::Ensure(), *account_);
 }
 
 }  // namespace game

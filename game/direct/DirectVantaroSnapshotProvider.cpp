@@ -69,12 +69,13 @@ class CloudNoticeSuppression {
 
 DirectVantaroSnapshotProvider::DirectVantaroSnapshotProvider(int maxBytes, OwnerSource ownerSource,
                                                              SessionCheck sessionValid, HostUserId hostUserId,
-                                                             DisplayRefresh refreshDisplay)
+                                                             DisplayRefresh refreshDisplay, CreditSource credits)
     : maxBytes(maxBytes),
       ownerSource(std::move(ownerSource)),
       sessionValid(std::move(sessionValid)),
       hostUserId(std::move(hostUserId)),
-      refreshDisplay(std::move(refreshDisplay)) {
+      refreshDisplay(std::move(refreshDisplay)),
+      credits(std::move(credits)) {
   if (maxBytes <= 0) throw std::out_of_range("maxBytes must be greater than 0, got " + std::to_string(maxBytes));
 }
 
@@ -236,13 +237,44 @@ void DirectVantaroSnapshotProvider::ApplySnapshot(const std::string& dataJson) {
   if (CoreData::instance == nullptr || Configuration::instance == nullptr) {
     RefuseOperation("SNAPSHOT_HOST_DATA_UNAVAILABLE");
   }
-  (void)Shape::ReadNonNegative(root.at("wallet"), "coins");
-  const CloudNoticeSuppression suppression;
-  AssignValidated(root);
+  const KeptCredits kept = KeepCredits(root, root.at("ownerUserId").get<std::string>());
+  {
+    const CloudNoticeSuppression suppression;
+    AssignValidated(root, kept);
+  }
+  if (!kept.credits.empty()) GoogleSdkRuntime::SaveCloudSaveNow("credits_kept");
+}
+
+DirectVantaroSnapshotProvider::KeptCredits DirectVantaroSnapshotProvider::KeepCredits(const Json& root,
+                                                                                     const std::string& owner) const {
+  KeptCredits kept;
+  std::array<std::int64_t, 9> sums{};
+  sums[0] = Shape::ReadNonNegative(root.at("wallet"), "coins");
+  const Json& inventory = root.at("inventory");
+  for (std::size_t i = 0; i < Shape::InventoryCounters.size(); ++i) {
+    sums[i + 1] = Shape::ReadNonNegative(inventory, Shape::InventoryCounters[i]);
+  }
+  if (credits) {
+    const std::set<std::string> purchases = KeySet(root.at("processedTransactions"));
+    const std::set<std::string> redeems = KeySet(root.at("processedRedeems"));
+    for (DirectCredit& credit : credits(owner)) {
+      if ((credit.redeem ? redeems : purchases).contains(credit.transactionKey)) continue;
+      for (const auto& [id, amount] : credit.rewards) {
+        if (id < 1 || id > 9 || amount < 1) RefuseData("SNAPSHOT_CREDIT_INVALID");
+        sums[static_cast<std::size_t>(id - 1)] += amount;
+      }
+      kept.credits.push_back(std::move(credit));
+    }
+  }
+  for (std::size_t i = 0; i < sums.size(); ++i) {
+    if (sums[i] > std::numeric_limits<std::int32_t>::max()) RefuseData("SNAPSHOT_CREDIT_RANGE");
+    kept.resources[i] = static_cast<std::int32_t>(sums[i]);
+  }
+  return kept;
 }
 
 // Every value below has passed ValidateShape, so each read succeeds as it stands.
-void DirectVantaroSnapshotProvider::AssignValidated(const Json& root) {
+void DirectVantaroSnapshotProvider::AssignValidated(const Json& root, const KeptCredits& kept) {
   CoreData& data = *CoreData::instance;
   Configuration& configuration = *Configuration::instance;
   const Json& inventory = root.at("inventory");
@@ -250,13 +282,8 @@ void DirectVantaroSnapshotProvider::AssignValidated(const Json& root) {
   const Json& progress = root.at("progress");
   const Json& settings = root.at("settings");
 
-  data.playerCoin = Shape::ReadNonNegative(root.at("wallet"), "coins");
   data.openedLevel = std::max(1, Shape::ReadNonNegative(progress, "openedLevel"));
-  CoreData::ResourceVector resources = data.ResourceValues();
-  for (std::size_t i = 0; i < Shape::InventoryCounters.size(); ++i) {
-    resources[i + 1] = Shape::ReadNonNegative(inventory, Shape::InventoryCounters[i]);
-  }
-  data.SetResourceValues(resources);
+  data.SetResourceValues(kept.resources);
 
   data.levelStatistics.clear();
   for (const auto& [name, value] : progress.at("levelStatistics").items()) {
@@ -267,6 +294,9 @@ void DirectVantaroSnapshotProvider::AssignValidated(const Json& root) {
   data.directInventorySavedAt = Shape::ReadTimestamp(inventory);
   data.directPurchases = KeySet(root.at("processedTransactions"));
   data.directRedeems = KeySet(root.at("processedRedeems"));
+  for (const DirectCredit& credit : kept.credits) {
+    (credit.redeem ? data.directRedeems : data.directPurchases).insert(credit.transactionKey);
+  }
 
   engine::Preferences& store = configuration.preferenceStore();
   store.SetString(LifeSavedAtKey, std::to_string(Shape::ReadTimestamp(life)));

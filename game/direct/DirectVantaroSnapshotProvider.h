@@ -1,12 +1,15 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/json/StrictJson.h"
+#include "game/direct/DirectCreditLedger.h"
 #include "game/orvane/OrvaneSdkSnapshotProvider.h"
 
 namespace game {
@@ -31,6 +34,8 @@ class DirectVantaroSnapshotProvider : public OrvaneSDK::OrvaneSdkSnapshotProvide
   using SessionCheck = std::function<bool()>;
   using HostUserId = std::function<std::string()>;
   using DisplayRefresh = std::function<void()>;
+  // The credits this device recorded for an owner (its credit ledger).
+  using CreditSource = std::function<std::vector<DirectCredit>(const std::string& owner)>;
 
   static constexpr int CurrentSchema = 1;
   static constexpr std::string_view LifeSavedAtKey = "orsdk.direct.life.savedAt";
@@ -42,14 +47,24 @@ class DirectVantaroSnapshotProvider : public OrvaneSDK::OrvaneSdkSnapshotProvide
   // `ownerSource`, when set, names the owner; otherwise `hostUserId` does (blank means
   // nobody is signed in). `sessionValid`, when set, turns false once the attempt is stale.
   // `refreshDisplay` redraws the coin counters and player info after an apply.
+  // `credits`, when set, names the rewards credited here that an applied snapshot must not
+  // take away (see ApplySnapshot).
   DirectVantaroSnapshotProvider(int maxBytes, OwnerSource ownerSource, SessionCheck sessionValid,
-                                HostUserId hostUserId, DisplayRefresh refreshDisplay = {});
+                                HostUserId hostUserId, DisplayRefresh refreshDisplay = {}, CreditSource credits = {});
 
   // The provider the start-up flow registers: the owner is the host's user id.
   [[nodiscard]] static std::shared_ptr<DirectVantaroSnapshotProvider> ForHost(int maxBytes, SessionCheck sessionValid,
-                                                                              DisplayRefresh refreshDisplay);
+                                                                              DisplayRefresh refreshDisplay,
+                                                                              CreditSource credits);
 
   [[nodiscard]] std::string BuildSnapshot() override;
+  // Replaces the local save by the snapshot, except that every credit of the credit source
+  // whose key the snapshot's processed lists do not hold is kept on top of it: its amounts
+  // are added to the snapshot's and its key joins the list, in the same save. A snapshot
+  // without the key was built before the credit (or elsewhere), so it does not count it.
+  // When any credit was kept, a cloud save ("credits_kept") is asked for afterwards, so
+  // that the cloud learns of them. A sum past 2147483647 refuses the whole snapshot
+  // ("SNAPSHOT_CREDIT_RANGE"), leaving the save as it was.
   void ApplySnapshot(const std::string& dataJson) override;
   [[nodiscard]] std::string MigrateSnapshot(const std::string& dataJson) override;
   [[nodiscard]] bool HasPersistableData(const std::string& dataJson) override;
@@ -71,13 +86,19 @@ class DirectVantaroSnapshotProvider : public OrvaneSDK::OrvaneSdkSnapshotProvide
   [[nodiscard]] engine::Json BuildFacts() const;
   [[nodiscard]] std::string BaselineEpoch() const;
   void RequireOwner(const engine::Json& root);
-  void AssignValidated(const engine::Json& root);
+  struct KeptCredits {
+    std::array<std::int32_t, 9> resources{};  // the snapshot's resources with the credits added
+    std::vector<DirectCredit> credits;
+  };
+  [[nodiscard]] KeptCredits KeepCredits(const engine::Json& root, const std::string& owner) const;
+  void AssignValidated(const engine::Json& root, const KeptCredits& kept);
 
   int maxBytes;
   OwnerSource ownerSource;
   SessionCheck sessionValid;
   HostUserId hostUserId;
   DisplayRefresh refreshDisplay;
+  CreditSource credits;
 };
 
 }  // namespace game

@@ -7,10 +7,11 @@ namespace game {
 // the host bridge.
 std::shared_ptr<DirectVantaroSnapshotProvider> DirectVantaroSnapshotProvider::ForHost(int maxBytes,
                                                                                       SessionCheck sessionValid,
-                                                                                      DisplayRefresh refreshDisplay) {
+                                                                                      DisplayRefresh refreshDisplay,
+                                                                                      CreditSource credits) {
   return std::make_shared<DirectVantaroSnapshotProvider>(maxBytes, nullptr, std::move(sessionValid),
                                                          &OrvaneSDK::OrvaneSdkHost::GetUserId,
-                                                         std::move(refreshDisplay));
+                                                         std::move(refreshDisplay), std::move(credits));
 }
 
 }  // namespace game

@@ -67,6 +67,9 @@ class RechargeProductCatalog {
   [[nodiscard]] std::optional<RechargeProductDefinition> FindHistoricalProduct(std::string_view productId) const;
   // The enabled definitions, by SortOrder, then Key.
   [[nodiscard]] std::vector<RechargeProductDefinition> AllProducts() const;
+  // Every definition, enabled or not, in the same order: what a purchase made before a
+  // product was disabled is looked up in.
+  [[nodiscard]] const std::vector<RechargeProductDefinition>& EveryProduct() const noexcept { return definitions; }
 
  private:
   RechargeProductCatalog() = default;

@@ -13,9 +13,9 @@ class GoogleSdkBootstrapFlow;
 // The game's one entry point to the online layer. Every request goes to the live channel
 // behind it (the running channel installs itself: the host channel's bootstrap flow, or
 // the server channel's adapter over its flow); without one the online features read as
-// unavailable. Cloud-save requests are dropped while
-// cloud notices are suppressed (a cloud snapshot being applied, sign-out cleanup); every
-// passed-on one is also recorded so that tests and diagnostics can see it. Main thread only.
+// unavailable. Cloud-save requests are dropped while cloud notices are suppressed (a cloud
+// snapshot being applied, sign-out cleanup); every passed-on one is also recorded so that
+// tests and diagnostics can see it. Main thread only.
 class GoogleSdkRuntime {
  public:
   GoogleSdkRuntime() = delete;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/CrashPoints.h"
 #include "engine/core/Log.h"
 #include "engine/routine/Wait.h"
 
@@ -171,6 +172,7 @@ engine::Routine GoogleSdkPurchaseRoutine::PurchaseRoutine(engine::Component* run
   Info("recharge order created. key=" + Shown(definition.Key) + " productId=" + definition.ProductId +
        " orderNo=" + orderNo);
   orderRecovery->RecordCreatedOrder(definition, orderNo);
+  engine::CrashPoint(OrderCreatedPoint);
 
   Pending<PlatformPurchaseResult> bought;
   auto* boughtPointer = &bought;
@@ -192,16 +194,19 @@ engine::Routine GoogleSdkPurchaseRoutine::PurchaseRoutine(engine::Component* run
     }
     co_return;
   }
+  engine::CrashPoint(StorePaidPoint);
   const PlatformPurchaseRecord purchase = *result.Purchase;
   Info("platform purchase completed. orderNo=" + orderNo + " productId=" + Shown(purchase.ProductId) +
        " purchaseState=" + Shown(purchase.PurchaseState) + " orderId=" + Shown(purchase.OrderId) +
        " purchaseToken=" + Token(purchase.PurchaseToken) +
        " obfuscatedAccountId=" + Shown(purchase.ObfuscatedAccountId));
   orderRecovery->RecordPendingPurchase(orderNo, definition, purchase);
+  engine::CrashPoint(PendingRecordedPoint);
 
   const RechargeSubmitRequest request{orderNo, purchase.ProductId, purchase.PurchaseToken, purchase.OrderId};
   ServiceResult<RechargeSubmitResponseData> submitted;
   co_await Submit(runner, &request, &submitted);
+  engine::CrashPoint(SubmittedPoint);
   if (!OrderRecoveryService::IsPaid(submitted.Success, submitted.Data.verified, submitted.Data.status)) {
     Warn("recharge submit did not complete payment. orderNo=" + orderNo + " productId=" + definition.ProductId +
          " statusCode=" + std::to_string(submitted.StatusCode) + " error=" + Shown(submitted.ErrorMessage) +
@@ -230,11 +235,14 @@ void GoogleSdkPurchaseRoutine::CreditPaid(engine::Component* runner, const Billi
   } else if (rewardService != nullptr) {
     reward = rewardService->BuildRewardData(submitted.Data.reward);
   }
-  const bool applied = rewardService != nullptr && rewardService->ApplyReward(reward);
+  const bool applied =
+      rewardService != nullptr && rewardService->ApplyPurchaseReward(RewardService::PurchaseCreditKey(orderNo), reward);
+  if (applied) engine::CrashPoint(CreditedPoint);
   Info("recharge submit paid. orderNo=" + orderNo + " productId=" + definition.ProductId +
        " verified=" + Flag(submitted.Data.verified) + " rewardApplied=" + Flag(applied));
   if (applied) {
     orderRecovery->MarkOrderCompleted(orderNo, purchase.PurchaseToken);
+    engine::CrashPoint(CompletedPoint);
     if (hooks.SaveCloudSaveNow) hooks.SaveCloudSaveNow("purchase_completed");
     EndUi();
     if (hooks.NotifyPurchaseSuccess) hooks.NotifyPurchaseSuccess(definition);

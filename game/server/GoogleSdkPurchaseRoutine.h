@@ -44,6 +44,17 @@ class GoogleSdkPurchaseRoutine {
       "Payment succeeded, but reward delivery is delayed. Recovery will retry automatically. Please check again "
       "shortly.";
 
+  // Crash points, in the order a purchase passes them: the server order cached, the store's
+  // answer received (before its purchase is cached), the purchase cached as pending, the
+  // submit answered, the reward credited (before the order cache records it), the order
+  // recorded as completed.
+  static constexpr std::string_view OrderCreatedPoint = "purchase:order-created";
+  static constexpr std::string_view StorePaidPoint = "purchase:store-paid";
+  static constexpr std::string_view PendingRecordedPoint = "purchase:pending-recorded";
+  static constexpr std::string_view SubmittedPoint = "purchase:submitted";
+  static constexpr std::string_view CreditedPoint = "purchase:credited";
+  static constexpr std::string_view CompletedPoint = "purchase:completed";
+
   GoogleSdkPurchaseRoutine(GameServerApi& gameServerApi, OrderRecoveryService& orderRecovery,
                            RewardService* rewardService, const VantaroPurchaseRewardResolver* resolver,
                            IPlatformBilling* billing, Hooks hooks);

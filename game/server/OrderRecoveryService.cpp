@@ -4,6 +4,7 @@
 #include <cctype>
 #include <memory>
 
+#include "engine/core/CrashPoints.h"
 #include "engine/core/Log.h"
 #include "engine/crypto/Guid.h"
 #include "engine/routine/Wait.h"
@@ -50,7 +51,34 @@ bool OrderRecoveryService::IsPaid(bool success, bool verified, std::string_view 
 }
 
 CachedOrderStore OrderRecoveryService::LoadCache() const {
-  return PlayerPrefsJsonStore::Load<CachedOrderStore>(*preferences, CacheKey);
+  const std::string text = preferences->GetString(CacheKey);
+  CachedOrderStore cache;
+  if (text.empty()) return cache;
+  try {
+    ReadData(engine::ReadJson(text), cache);
+    return cache;
+  } catch (const engine::JsonError& error) {
+    // Only the code: the error's detail may quote the text, and the text holds tokens.
+    KeepDamagedCache(text, error.code());
+  }
+  return CachedOrderStore{};
+}
+
+std::string OrderRecoveryService::DamagedCacheKey(int number) {
+  return std::string(CacheKey) + ".damaged." + std::to_string(number);
+}
+
+void OrderRecoveryService::KeepDamagedCache(const std::string& text, std::string_view error) const {
+  int number = 1;
+  while (preferences->HasKey(DamagedCacheKey(number))) ++number;
+  const std::string keptUnder = DamagedCacheKey(number);
+  // The copy and the empty cache that replaces the damaged one go out in one write.
+  preferences->SetString(keptUnder, text);
+  preferences->SetString(CacheKey, engine::WriteCompact(ToJson(CachedOrderStore{})));
+  preferences->Save();
+  engine::log::Error("OrderRecoveryService: the order cache could not be read and was kept under " + keptUnder +
+                     "; starting an empty one (credits stay once per order through the save). length=" +
+                     std::to_string(text.size()) + " error=" + std::string(error));
 }
 
 void OrderRecoveryService::SaveCache(const CachedOrderStore& cache) const {
@@ -144,31 +172,38 @@ std::optional<BillingProductDefinition> OrderRecoveryService::FindDefinition(std
                                                                              std::string_view productId,
                                                                              std::int32_t rechargeType,
                                                                              std::int32_t slotId) const {
-  auto firstEnabled = [&](auto matches) -> std::optional<BillingProductDefinition> {
-    for (const BillingProductDefinition& d : catalog) {
-      if (d.Enabled && matches(d)) return d;
+  // An enabled product first; a disabled one only where no enabled product matches, so a
+  // purchase made before its product was disabled is still credited as that product.
+  auto first = [&](auto matches) -> std::optional<BillingProductDefinition> {
+    for (const bool enabled : {true, false}) {
+      for (const BillingProductDefinition& d : catalog) {
+        if (d.Enabled == enabled && matches(d)) return d;
+      }
     }
     return std::nullopt;
   };
   if (!key.empty()) {
-    if (auto found = firstEnabled([&](const auto& d) { return d.Key == key; })) return found;
+    if (auto found = first([&](const auto& d) { return d.Key == key; })) return found;
   }
   if (rechargeType >= 0 && slotId > 0) {
-    if (auto found = firstEnabled([&](const auto& d) { return d.RechargeType == rechargeType && d.SlotId == slotId; })) {
+    if (auto found = first([&](const auto& d) { return d.RechargeType == rechargeType && d.SlotId == slotId; })) {
       return found;
     }
   }
-  std::optional<BillingProductDefinition> only;
-  for (const BillingProductDefinition& d : catalog) {
-    if (!d.Enabled || d.ProductId != productId) continue;
-    if (only) return std::nullopt;
-    only = d;
+  for (const bool enabled : {true, false}) {
+    std::optional<BillingProductDefinition> only;
+    for (const BillingProductDefinition& d : catalog) {
+      if (d.Enabled != enabled || d.ProductId != productId) continue;
+      if (only) return std::nullopt;
+      only = d;
+    }
+    if (only) return only;
   }
-  return only;
+  return std::nullopt;
 }
 
-bool OrderRecoveryService::CreditPaid(std::string_view key, std::string_view productId, std::int32_t rechargeType,
-                                      std::int32_t slotId, const engine::Json& reward) {
+bool OrderRecoveryService::CreditPaid(std::string_view orderNo, std::string_view key, std::string_view productId,
+                                      std::int32_t rechargeType, std::int32_t slotId, const engine::Json& reward) {
   if (rewardService == nullptr) return false;
   std::optional<RewardGrantData> data;
   if (purchaseRewardResolver != nullptr) {
@@ -177,7 +212,16 @@ bool OrderRecoveryService::CreditPaid(std::string_view key, std::string_view pro
   } else {
     data = rewardService->BuildRewardData(reward);
   }
-  return rewardService->ApplyReward(data);
+  bool applied = false;
+  if (orderNo.empty()) {
+    engine::log::Warning("OrderRecoveryService: paid answer without an order number; crediting without a credit key. "
+                         "productId=" + Shown(productId));
+    applied = rewardService->ApplyReward(data);
+  } else {
+    applied = rewardService->ApplyPurchaseReward(RewardService::PurchaseCreditKey(orderNo), data);
+  }
+  if (applied) engine::CrashPoint(CreditedPoint);
+  return applied;
 }
 
 void OrderRecoveryService::ScheduleRetry(engine::Component& runner, std::string orderNo, std::string purchaseToken) {
@@ -267,7 +311,8 @@ engine::Routine OrderRecoveryService::SubmitOrRecover(engine::Component* runner,
       co_return;
     }
     const bool applied =
-        CreditPaid(entry.productKey, entry.productId, entry.rechargeType, entry.slotId, result.Data.reward);
+        CreditPaid(entry.orderNo, entry.productKey, entry.productId, entry.rechargeType, entry.slotId,
+                   result.Data.reward);
     engine::log::Info("OrderRecoveryService: submit returned paid. orderNo=" + entry.orderNo +
                       " productId=" + Shown(entry.productId) + " verified=" + Flag(result.Data.verified) +
                       " rewardApplied=" + Flag(applied));
@@ -306,7 +351,7 @@ engine::Routine OrderRecoveryService::SubmitOrRecover(engine::Component* runner,
     co_return;
   }
   const bool applied =
-      CreditPaid(entry.productKey, entry.productId, entry.rechargeType, entry.slotId, result.Data.reward);
+      CreditPaid(orderNo, entry.productKey, entry.productId, entry.rechargeType, entry.slotId, result.Data.reward);
   engine::log::Info("OrderRecoveryService: recover returned paid. orderNo=" + Shown(entry.orderNo) +
                     " recoveredOrderNo=" + Shown(result.Data.order_no) + " productId=" + Shown(entry.productId) +
                     " verified=" + Flag(result.Data.verified) + " rewardApplied=" + Flag(applied));
@@ -420,8 +465,8 @@ engine::Routine OrderRecoveryService::QueryCreatedOrder(engine::Component* runne
     MarkOrderCompleted(order.orderNo);
     co_return;
   }
-  const bool applied = CreditPaid(order.productKey, order.productId, order.rechargeType, order.slotId,
-                                  result.Data.reward);
+  const bool applied = CreditPaid(order.orderNo, order.productKey, order.productId, order.rechargeType,
+                                  order.slotId, result.Data.reward);
   engine::log::Info("OrderRecoveryService: created order query returned paid. orderNo=" + order.orderNo +
                     " verified=" + Flag(result.Data.verified) + " rewardApplied=" + Flag(applied));
   if (applied) {

@@ -13,6 +13,11 @@ class IGameRewardAdapter {
   virtual ~IGameRewardAdapter() = default;
   // True when anything was credited.
   virtual bool ApplyReward(const RewardGrantData* rewardData) = 0;
+  // Credits a paid purchase once per `creditKey`: the reward and the key are written in one
+  // save, so a process killed after the credit but before the order cache records it cannot
+  // have the purchase credited again. True when the reward is credited now or was credited
+  // under that key before; false when nothing could be credited.
+  virtual bool ApplyPurchaseReward(std::string_view creditKey, const RewardGrantData* rewardData) = 0;
 };
 
 // What the game's item catalogue knows.

@@ -180,6 +180,15 @@ bool RewardService::ApplyReward(const std::optional<RewardGrantData>& rewardData
   return rewardAdapter->ApplyReward(&*rewardData);
 }
 
+bool RewardService::ApplyPurchaseReward(std::string_view creditKey, const std::optional<RewardGrantData>& rewardData) {
+  if (!rewardData || !rewardData->HasAnyReward()) return false;
+  return rewardAdapter->ApplyPurchaseReward(creditKey, &*rewardData);
+}
+
+std::string RewardService::PurchaseCreditKey(std::string_view orderNo) {
+  return "server-order:" + std::string(orderNo);
+}
+
 std::optional<RewardGrantData> RewardService::MergeRewards(const std::vector<std::optional<RewardGrantData>>& rewards) {
   RewardGrantData merged;
   bool added = false;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/json/StrictJson.h"
@@ -28,6 +30,11 @@ class RewardService {
   // False for none or an empty map, else the reward adapter's answer.
   bool ApplyReward(const std::optional<RewardGrantData>& rewardData);
   bool ApplyReward(const engine::Json& rewardToken) { return ApplyReward(BuildRewardData(rewardToken)); }
+  // A paid purchase's reward, credited once per `creditKey` (PurchaseCreditKey): false for
+  // none or an empty map, else the reward adapter's answer.
+  bool ApplyPurchaseReward(std::string_view creditKey, const std::optional<RewardGrantData>& rewardData);
+  // The key a server order is credited under: "server-order:" and the order number.
+  [[nodiscard]] static std::string PurchaseCreditKey(std::string_view orderNo);
   // Sums the non-empty inputs in order; none when nothing could be added.
   [[nodiscard]] static std::optional<RewardGrantData> MergeRewards(
       const std::vector<std::optional<RewardGrantData>>& rewards);

@@ -7,6 +7,7 @@
 #include "engine/routine/Wait.h"
 #include "game/direct/RechargeProductCatalog.h"
 #include "game/server/GoogleSdkBootstrapFlow.h"
+#include "game/server/ServerRuntimeChannel.h"
 
 namespace game {
 
@@ -17,11 +18,7 @@ BillingProductCatalog LoadBillingCatalog(std::string& error) {
     return {};
   }
   BillingProductCatalog products;
-  for (const RechargeProductDefinition& product : catalog.AllProducts()) {
-    products.push_back(BillingProductDefinition{
-        product.Key, static_cast<std::int32_t>(product.RechargeType), product.SlotId, product.ProductId,
-        product.ProductKind == RechargeProductKind::Consumable ? "Consumable" : "NonConsumable", product.Enabled});
-  }
+  for (const RechargeProductDefinition& product : catalog.EveryProduct()) products.push_back(ToBillingProduct(product));
   return products;
 }
 
@@ -103,8 +100,14 @@ void ServerChannelServices::Install(GoogleSdkBootstrapSeams& seams, std::functio
   };
 }
 
-BillingProductCatalog ServerChannelServices::Catalog(std::string& error) const {
+BillingProductCatalog ServerChannelServices::WholeCatalog(std::string& error) const {
   return parts.loadCatalog ? parts.loadCatalog(error) : LoadBillingCatalog(error);
+}
+
+BillingProductCatalog ServerChannelServices::Catalog(std::string& error) const {
+  BillingProductCatalog products = WholeCatalog(error);
+  std::erase_if(products, [](const BillingProductDefinition& product) { return !product.Enabled; });
+  return products;
 }
 
 ServerChannelServices::Online* ServerChannelServices::EnsureOnline() {
@@ -123,7 +126,7 @@ ServerChannelServices::Online* ServerChannelServices::EnsureOnline() {
   // Without a session the request only marks the state dirty; the first sync acts on it.
   if (std::exchange(earlySaveRequested, false)) made->cloudSave->MarkDirty(current, "early_request", false);
   std::string catalogError;
-  BillingProductCatalog catalog = Catalog(catalogError);
+  BillingProductCatalog catalog = WholeCatalog(catalogError);
   if (!catalogError.empty()) engine::log::Warning("server channel: no product catalogue: " + catalogError);
   made->orderRecovery = std::make_unique<OrderRecoveryService>(
       *api, &rewardService, &resolver, [this](std::string_view reason) { SaveCloudNow(reason); }, std::move(catalog),

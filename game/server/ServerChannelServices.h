@@ -24,8 +24,8 @@ namespace game {
 class GameServerApi;
 class GoogleSdkBootstrapFlow;
 
-// The shop's enabled products as the server channel's billing sees them, or an empty list
-// with the catalogue's load error in `error`.
+// The shop's products as the server channel sees them, the disabled ones included (each
+// carries Enabled), or an empty list with the catalogue's load error in `error`.
 [[nodiscard]] BillingProductCatalog LoadBillingCatalog(std::string& error);
 
 // The services behind the server channel flow's seams: the store, the cloud save, the
@@ -50,7 +50,8 @@ class ServerChannelServices {
     std::unique_ptr<ICloudSaveAdapter> cloudSaveAdapter;
     std::unique_ptr<IGameRewardAdapter> rewardAdapter;
     std::unique_ptr<IRewardCatalogAdapter> rewardCatalogAdapter;
-    // The products; null: LoadBillingCatalog.
+    // The products, enabled or not; null: LoadBillingCatalog. The store and the purchases
+    // see only the enabled ones; order recovery looks cached purchases up in all of them.
     std::function<BillingProductCatalog(std::string& error)> loadCatalog;
     PurchaseUi purchaseUi;
   };
@@ -78,7 +79,9 @@ class ServerChannelServices {
   struct Online;
 
   [[nodiscard]] Online* EnsureOnline();
+  // The enabled products.
   [[nodiscard]] BillingProductCatalog Catalog(std::string& error) const;
+  [[nodiscard]] BillingProductCatalog WholeCatalog(std::string& error) const;
   engine::Routine InitialCloudSync(engine::Component* runner);
   engine::Routine StartupOrderRecovery(engine::Component* runner);
   engine::Routine EnsureSession(bool* ready);

@@ -1,8 +1,12 @@
 #include "game/server/VantaroRewardAdapters.h"
 
 #include <cctype>
+#include <map>
+#include <stdexcept>
 
+#include "engine/core/Log.h"
 #include "game/direct/VantaroItemCatalog.h"
+#include "game/player/save/CoreData.h"
 
 namespace game {
 namespace {
@@ -28,9 +32,29 @@ bool VantaroRewardAdapter::ApplyReward(const RewardGrantData* rewardData) {
   bool applied = false;
   for (const auto& [itemId, count] : rewardData->ItemCounts) {
     if (count < 1) continue;
-    applied = VantaroItemCatalog::ApplyRewardItem(itemId, count) || applied;
+    applied = (data != nullptr ? VantaroItemCatalog::ApplyRewardItem(*data, itemId, count)
+                               : VantaroItemCatalog::ApplyRewardItem(itemId, count)) ||
+              applied;
   }
   return applied;
+}
+
+bool VantaroRewardAdapter::ApplyPurchaseReward(std::string_view creditKey, const RewardGrantData* rewardData) {
+  CoreData* target = data != nullptr ? data : CoreData::instance;
+  if (target == nullptr || rewardData == nullptr) return false;
+  std::map<int, std::int32_t> rewards;
+  for (const auto& [itemId, count] : rewardData->ItemCounts) {
+    if (count >= 1 && VantaroItemCatalog::IsKnownItemId(itemId)) rewards[itemId] = count;
+  }
+  if (rewards.empty()) return false;
+  try {
+    target->CommitDirectReward(creditKey, false, rewards);
+  } catch (const std::exception& error) {
+    engine::log::Error("VantaroRewardAdapter: purchase reward not credited. key=" + std::string(creditKey) +
+                       " error=" + error.what());
+    return false;
+  }
+  return true;
 }
 
 bool VantaroRewardCatalogAdapter::IsKnownItemId(std::int32_t itemId) const {

@@ -4,10 +4,20 @@
 
 namespace game {
 
-// Credits each entry of 1 or more through VantaroItemCatalog (a persisted save write each).
+class CoreData;
+
+// Credits to the save: a reward through VantaroItemCatalog (each entry of 1 or more, a
+// persisted save write each), a purchase's reward as one save that also records its key.
+// Null `data`: CoreData::instance at each call.
 class VantaroRewardAdapter final : public IGameRewardAdapter {
  public:
+  explicit VantaroRewardAdapter(CoreData* data = nullptr) : data(data) {}
+
   bool ApplyReward(const RewardGrantData* rewardData) override;
+  bool ApplyPurchaseReward(std::string_view creditKey, const RewardGrantData* rewardData) override;
+
+ private:
+  CoreData* data;
 };
 
 // Item ids 1 … 9; the legacy names "coin" and "coins" (trimmed, any case) are coins.

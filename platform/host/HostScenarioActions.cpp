@@ -58,6 +58,7 @@ const std::map<std::string, Action>& Actions() {
       {"unblock-startup", [](HostStandInScript& s, const Json&) { s.UnblockStartup(); }},
       {"lose-network", [](HostStandInScript& s, const Json&) { s.LoseNetwork(); }},
       {"regain-network", [](HostStandInScript& s, const Json&) { s.RegainNetwork(); }},
+      {"apply-loaded-snapshot-again", [](HostStandInScript& s, const Json&) { s.ApplyLoadedSnapshotAgain(); }},
   };
   return actions;
 }

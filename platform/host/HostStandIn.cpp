@@ -363,6 +363,7 @@ HostStandIn::LoadOutcome HostStandIn::LoadCloud(const std::string& userId, std::
     online = online_;
     maxBytes = config_ ? config_->cloudSaveMaxBytes : 0;
     cloudLoadedFor_.reset();
+    loadedRemote_.reset();
   }
   if (!online) {
     PostCloudState("ERROR");
@@ -379,6 +380,7 @@ HostStandIn::LoadOutcome HostStandIn::LoadCloud(const std::string& userId, std::
   {
     std::lock_guard lock(mutex_);
     cachedRemote_ = remote;
+    loadedRemote_ = stored;
   }
   PostCloudState("MERGING");
   try {
@@ -677,6 +679,24 @@ void HostStandIn::SetNetworkAvailable(bool available) {
     if (phase != HostBootstrapPhase::Ready) return;
     if (pendingSave) return SaveCloud("network_restored");
     PostCloudState("IDLE");
+  });
+}
+
+void HostStandIn::ApplyLoadedSnapshotAgain() {
+  std::string snapshot;
+  {
+    std::lock_guard lock(mutex_);
+    if (phase_ != HostBootstrapPhase::Ready) throw std::logic_error("start-up is not over");
+    if (!loadedRemote_) throw std::logic_error("the cloud load found no stored snapshot");
+    snapshot = *loadedRemote_;
+  }
+  worker_.Post([this, snapshot] {
+    try {
+      const std::string migrated = std::get<std::string>(CallSnapshot("migrateSnapshot", {snapshot}));
+      (void)CallSnapshot("applySnapshot", {migrated});
+    } catch (const std::exception& error) {
+      Log(std::string("late snapshot apply failed: ") + error.what());
+    }
   });
 }
 

@@ -121,6 +121,10 @@ class HostStandIn {
   void BlockStartup(std::string errorCode);
   void UnblockStartup();
   void SetNetworkAvailable(bool available);
+  // The snapshot this attempt loaded from the cloud is applied once more, now, as a host
+  // that delivers its merge late would (migrateSnapshot, then applySnapshot). Refused
+  // unless start-up is over and the load found a stored snapshot.
+  void ApplyLoadedSnapshotAgain();
 
  private:
   enum class BlockCause { None, Init, Script, Network, Files };
@@ -178,6 +182,7 @@ class HostStandIn {
   std::optional<std::string> signedIn_;
   std::optional<std::string> cloudLoadedFor_;
   std::optional<std::string> cachedRemote_;
+  std::optional<std::string> loadedRemote_;  // the stored snapshot as this attempt loaded it
   std::uint64_t dirtySerial_ = 0;
   bool dirty_ = false;
   bool saveWaiting_ = false;

@@ -86,7 +86,7 @@ std::vector<HostGiftCode> ReadGiftCodes(const Json& host) {
   for (const Json& entry : RequireArrayOf(host, "giftCodes")) {
     const std::string where = "host.giftCodes[" + std::to_string(codes.size()) + "]";
     HostGiftCode code{RequireText(entry, "code", where), RequireRewardJson(entry, where),
-                      RequireCount(entry, "maxUses", where, 1), RequireCount(entry, "usesPerAccount", where, 1)};
+                      RequireCount(entry, "maxUses", where, 1), RequireCount(entry, "usesPerAccount", where, 1), std::nullopt};
     if (auto expires = entry.find("expiresAtMs"); expires != entry.end()) {
       if (!expires->is_number_integer()) RefuseHost(where + ".expiresAtMs must be Unix milliseconds");
       code.expiresAtMs = expires->get<std::int64_t>();

@@ -46,6 +46,7 @@ class HostStandInScript {
   void UnblockStartup() { host_->UnblockStartup(); }
   void LoseNetwork() { host_->SetNetworkAvailable(false); }
   void RegainNetwork() { host_->SetNetworkAvailable(true); }
+  void ApplyLoadedSnapshotAgain() { host_->ApplyLoadedSnapshotAgain(); }
 
   // ---- Waiting.
   [[nodiscard]] bool WaitForPhase(HostBootstrapPhase phase, std::chrono::milliseconds limit) const;

@@ -186,7 +186,9 @@ TEST_F(DirectRedeemReceiptsTest, AReceiptIsAlwaysWholeWhenTheWriterIsKilled) {
         ASSERT_NO_THROW(read = DirectRedeemReceipt::FromJson(engine::ReadObject(*engine::AtomicFile::ReadAll(path))))
             << "round " << round;
         ASSERT_GE(read.receivedAt, lastSeen);
-        if (read.receivedAt > 0) ASSERT_EQ(read.rewardJson, "{\"coins\": " + std::to_string(read.receivedAt) + "}");
+        if (read.receivedAt > 0) {
+          ASSERT_EQ(read.rewardJson, "{\"coins\": " + std::to_string(read.receivedAt) + "}");
+        }
         lastSeen = read.receivedAt;
       });
 }

@@ -77,6 +77,28 @@ TEST_F(DirectPurchaseFlowTest, APurchaseThatCannotBeCreditedIsConfirmedAsNotHand
   EXPECT_TRUE(saveReasons.empty());
 }
 
+// The host keeps a purchase it was told is unfinished and delivers it at every start: a
+// credited key redelivered under another authority must still be finished, not credited.
+TEST_F(DirectPurchaseFlowTest, ACreditedPurchaseRedeliveredUnderAnotherAuthorityIsFinishedWithoutCredit) {
+  DirectSdkBootstrapFlow& flow = Ready();
+  Config().product3Coin = 600;
+  const int before = Data().GetPlayerCoin();
+  Post("PurchaseVerified", Verified("txn-1", kSlot3));
+  ASSERT_EQ(Data().GetPlayerCoin(), before + 600);
+
+  for (const char* authority : {"SERVER_AUTHORITY", "direct_gamecenter", ""}) {
+    SCOPED_TRACE(authority);
+    host.finished.clear();
+    FloatingTextManager::ClearRecent();
+    flow.purchaseBusy = true;
+    Post("PurchaseVerified", Verified("txn-1", kSlot3, authority));
+    EXPECT_EQ(host.finished, (std::vector<std::pair<std::string, bool>>{{"txn-1", true}}));
+    EXPECT_EQ(Data().GetPlayerCoin(), before + 600);
+    EXPECT_TRUE(FloatingTextManager::RecentMessages().empty()) << "neither a coin text nor the pending text";
+    EXPECT_FALSE(flow.purchaseBusy);
+  }
+}
+
 TEST_F(DirectPurchaseFlowTest, TheHostsRewardIsCreditedOnTopOfTheSlotsCoins) {
   Ready();
   Config().product2Coin = 500;

@@ -175,5 +175,31 @@ TEST_F(DirectRedeemFlowTest, AGrantWhoseReceiptWasWrittenBeforeTheProcessDiedIsC
   EXPECT_EQ(Data().GetPlayerCoin(), before + 250) << "credited once";
 }
 
+// A host may apply its cloud snapshot after start-up has already credited rewards (here a
+// redemption and a purchase redelivered at ready): a snapshot built before those credits
+// must not take them away, and the purchase delivered once more is not credited again.
+TEST_F(DirectRedeemFlowTest, ASnapshotAppliedAfterTheCreditsOfStartUpKeepsThem) {
+  DirectSdkBootstrapFlow& flow = Ready();
+  Config().product3Coin = 600;
+  const std::string older = flow.snapshot()->BuildSnapshot();
+  const int before = Data().GetPlayerCoin();
+  Redeem(flow, "GIFT-1");
+  Post("RedeemResult", Granted("rd-1", R"({\"coins\":500,\"breaker3\":2})"));
+  Post("PurchaseVerified", Verified("txn-1", "com.vantaro.coins.slot3"));
+  ASSERT_EQ(Data().GetPlayerCoin(), before + 1100);
+  const int rowBreakers = Data().rowBreaker;
+
+  flow.snapshot()->ApplySnapshot(older);
+  EXPECT_EQ(Data().GetPlayerCoin(), before + 1100);
+  EXPECT_EQ(Data().rowBreaker, rowBreakers);
+  EXPECT_EQ(Data().directRedeems, std::set<std::string>{"rd-1"});
+  EXPECT_EQ(Data().directPurchases, std::set<std::string>{"txn-1"});
+
+  host.finished.clear();
+  Post("PurchaseVerified", Verified("txn-1", "com.vantaro.coins.slot3"));
+  EXPECT_EQ(host.finished, (std::vector<std::pair<std::string, bool>>{{"txn-1", true}}));
+  EXPECT_EQ(Data().GetPlayerCoin(), before + 1100);
+}
+
 }  // namespace
 }  // namespace game

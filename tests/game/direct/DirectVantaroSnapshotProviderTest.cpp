@@ -367,6 +367,73 @@ TEST_F(SnapshotProviderTest, AFailedSaveDuringApplyRestoresTheSuppressionDepth) 
   EXPECT_EQ(refreshes, 0);
 }
 
+// Credits recorded on this device whose keys a snapshot lacks were made after it was built
+// (or on no device it came from): applying it whole would take them away.
+class SnapshotProviderKeepingCreditsTest : public SnapshotProviderTest {
+ protected:
+  DirectVantaroSnapshotProvider Keeping(std::vector<DirectCredit> recorded) {
+    return DirectVantaroSnapshotProvider(
+        524288, nullptr, [] { return true; }, [this] { return hostUser; }, [] {},
+        [this, recorded = std::move(recorded)](const std::string& owner) {
+          askedFor.push_back(owner);
+          return recorded;
+        });
+  }
+
+  std::vector<std::string> askedFor;
+};
+
+TEST_F(SnapshotProviderKeepingCreditsTest, CreditsWhoseKeysTheSnapshotLacksStayOnTopOfIt) {
+  Json snapshot = ValidSnapshot();
+  snapshot["wallet"]["coins"] = 1000;
+  snapshot["inventory"]["rowBreaker"] = 5;
+  snapshot["processedTransactions"] = Json::array({"tx-old"});
+  GoogleSdkRuntime::ClearRecordedRequests();
+
+  Keeping({{false, "tx-old", {{1, 999}}},
+           {false, "tx-new", {{1, 100}, {3, 2}}},
+           {true, "gift-new", {{1, 50}}},
+           {true, "tx-old", {{2, 1}}}})
+      .ApplySnapshot(engine::WriteCompact(snapshot));
+
+  EXPECT_EQ(askedFor, std::vector<std::string>{"player-1"});
+  EXPECT_EQ(Data().playerCoin, 1150) << "tx-old is in the snapshot's coins already";
+  EXPECT_EQ(Data().rowBreaker, 7);
+  EXPECT_EQ(Data().singleBreaker, 1) << "a redeem is not a purchase of the same key";
+  EXPECT_EQ(Data().directPurchases, (std::set<std::string>{"tx-new", "tx-old"}));
+  EXPECT_EQ(Data().directRedeems, (std::set<std::string>{"gift-new", "tx-old"}));
+  auto saved = NewData();
+  ASSERT_TRUE(saved->LoadGameData());
+  EXPECT_EQ(saved->playerCoin, 1150);
+  EXPECT_EQ(saved->directRedeems.size(), 2u);
+  const auto requests = GoogleSdkRuntime::RecordedRequests();
+  ASSERT_EQ(requests.size(), 1u) << "the cloud must learn of the kept credits";
+  EXPECT_EQ(requests[0].reason, "credits_kept");
+  EXPECT_EQ(GoogleSdkRuntime::SuppressionDepth(), 0);
+
+  GoogleSdkRuntime::ClearRecordedRequests();
+  snapshot["processedTransactions"] = Json::array({"tx-old", "tx-new"});
+  snapshot["processedRedeems"] = Json::array({"gift-new", "tx-old"});
+  Keeping({{false, "tx-new", {{1, 100}}}, {true, "gift-new", {{1, 50}}}}).ApplySnapshot(engine::WriteCompact(snapshot));
+  EXPECT_EQ(Data().playerCoin, 1000) << "a snapshot that carries every key is applied as it stands";
+  EXPECT_EQ(Data().rowBreaker, 5);
+  EXPECT_TRUE(GoogleSdkRuntime::RecordedRequests().empty());
+}
+
+TEST_F(SnapshotProviderKeepingCreditsTest, CreditsThatWouldOverflowRefuseTheSnapshotAndChangeNothing) {
+  Data().playerCoin = 77;
+  Data().PersistGameData();
+  const std::string saveBefore = SavedText();
+  const Json snapshot = With(ValidSnapshot(), "/wallet/coins", "2147483600");
+  EXPECT_EQ(CloudSaveErrorCode([&] {
+              Keeping({{false, "tx-new", {{1, 100}}}}).ApplySnapshot(engine::WriteCompact(snapshot));
+            }),
+            "SNAPSHOT_CREDIT_RANGE");
+  EXPECT_EQ(Data().playerCoin, 77);
+  EXPECT_EQ(SavedText(), saveBefore);
+  EXPECT_TRUE(Data().directPurchases.empty());
+}
+
 class SnapshotProviderWithoutSaveTest : public testing_support::PlayerSceneTest {};
 
 TEST_F(SnapshotProviderWithoutSaveTest, BuildAndApplyNeedTheLocalSave) {

@@ -206,7 +206,7 @@ TEST(ItemPairsTest, ANoneArgumentDoesNothing) {
   const Trace untouched = TraceOf(pair.board());
   for (const NamedOperation& op : kOperations) {
     SCOPED_TRACE(op.name);
-    for (const Cell cell : {Cell{0, 0}, Cell{0, 2}, Cell{0, 4}, Cell{6, 0}, Cell{6, 2}, kFirst, kSecond}) {
+    for (const Cell& cell : {Cell{0, 0}, Cell{0, 2}, Cell{0, 4}, Cell{6, 0}, Cell{6, 2}, kFirst, kSecond}) {
       Item* piece = pair.At(cell);
       Apply(op.operation, piece, nullptr);
       (piece->*op.operation)(nullptr, piece);

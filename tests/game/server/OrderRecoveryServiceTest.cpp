@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "game/player/save/CoreData.h"
 #include "game/server/PlayerPrefsJsonStore.h"
+#include "game/server/VantaroRewardAdapters.h"
 #include "tests/game/direct/KillMidWrite.h"
 #include "tests/game/server/PurchaseRewards.h"
 #include "tests/game/server/ServerChannelFixture.h"
@@ -227,6 +229,80 @@ TEST_F(OrderRecoveryServiceTest, APaidAnswerWithoutARewardKeepsTheEntryAndAResto
   EXPECT_EQ(Count("OrderRecoveryService: retry attempt started."), 1) << "a paid answer ends the sequence";
   EXPECT_EQ(Service().LoadCache().pendingPurchases.size(), 1u);
   EXPECT_TRUE(rewards_.counter.credits.empty());
+}
+
+TEST_F(OrderRecoveryServiceTest, ADamagedCacheIsKeptAsideAndARedeliveredPurchaseIsNotCreditedAgain) {
+  // Credits go to a real save here: its credit keys are what must stop the second credit.
+  game::CoreData save(clientData_.Path());
+  save.PersistGameData();
+  game::VantaroRewardAdapter toSave(&save);
+  game::VantaroRewardCatalogAdapter items;
+  game::RewardService saveRewards(toSave, items);
+  auto recovery = [&] {
+    return std::make_unique<OrderRecoveryService>(*api_, &saveRewards, nullptr, nullptr, catalog_, *preferences_);
+  };
+  const auto recover = [&](OrderRecoveryService& service, game::IPlatformBilling& billing) {
+    bool done = false;
+    service.RecoverStartup(*runner_, &billing, [&done] { done = true; });
+    ASSERT_TRUE(RunUntil([&] { return done; }));
+  };
+  const std::int32_t rowsBefore = save.ResourceValues()[1];
+  const std::string orderNo = CreateOrder("coins_small");
+  const PlatformPurchaseRecord purchase = StorePurchase("coins_small", orderNo);
+  ScriptedBilling billing;
+  billing.owned = {purchase};  // never consumed, so restored at every start
+  recover(*recovery(), billing);
+  ASSERT_EQ(save.ResourceValues()[1], rowsBefore + 1);
+
+  const std::string damaged = R"({"completedPurchases":[{"orderNo":")" + orderNo + R"(","purchaseTok)";
+  preferences_->SetString(OrderRecoveryService::CacheKey, damaged);
+  preferences_->Save();
+  recover(*recovery(), billing);
+  EXPECT_EQ(Count("submit returned paid"), 2) << "the server answers a resubmitted paid order as paid again";
+  EXPECT_EQ(save.ResourceValues()[1], rowsBefore + 1) << "the save's credit key refuses the second credit";
+  EXPECT_EQ(Count("the order cache could not be read and was kept under " +
+                  OrderRecoveryService::DamagedCacheKey(1)),
+            1);
+
+  engine::Preferences reread(clientData_ / "preferences.json");
+  EXPECT_EQ(reread.GetString(OrderRecoveryService::DamagedCacheKey(1)), damaged) << "the damaged text is kept";
+  CachedOrderStore cache;
+  ASSERT_NO_THROW(ReadData(engine::ReadJson(reread.GetString(OrderRecoveryService::CacheKey)), cache));
+  EXPECT_EQ(cache.completedPurchases.size(), 1u) << "the redelivered purchase is recorded again";
+
+  // A second damage is kept beside the first, never over it.
+  preferences_->SetString(OrderRecoveryService::CacheKey, "[1,");
+  preferences_->Save();
+  EXPECT_TRUE(recovery()->LoadCache().completedPurchases.empty());
+  EXPECT_EQ(preferences_->GetString(OrderRecoveryService::DamagedCacheKey(1)), damaged);
+  EXPECT_EQ(preferences_->GetString(OrderRecoveryService::DamagedCacheKey(2)), "[1,");
+}
+
+TEST_F(OrderRecoveryServiceTest, ACachedPurchaseOfAProductDisabledSinceIsStillFound) {
+  BillingProductDefinition oldSmall{"old_small", 0, 1, "coins_small_v1"};
+  oldSmall.Enabled = false;
+  BillingProductDefinition retired{"retired", 2, 5, "coins_retired"};
+  retired.Enabled = false;
+  catalog_ = {oldSmall, small_, retired};
+  struct Case {
+    const char* key;
+    const char* productId;
+    std::int32_t rechargeType;
+    std::int32_t slotId;
+    const char* found;  // the key found, "" for none
+  };
+  const Case cases[] = {
+      {"retired", "", -1, 0, "retired"},
+      {"", "", 2, 5, "retired"},
+      {"", "coins_retired", -1, 0, "retired"},
+      {"", "coins_small_v1", -1, 0, "old_small"},
+      {"", "", 0, 1, "small"},  // the enabled product of a slot comes before a disabled one
+      {"gone", "coins_gone", 7, 9, ""},
+  };
+  for (const Case& c : cases) {
+    const auto definition = Service().FindDefinition(c.key, c.productId, c.rechargeType, c.slotId);
+    EXPECT_EQ(definition ? definition->Key : "", c.found) << c.key << " " << c.productId << " " << c.rechargeType;
+  }
 }
 
 TEST(OrderRecoveryRulesTest, PaidNeedsVerificationAndAPaidStatusInAnyCase) {

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/server/RewardService.h"
@@ -9,14 +12,20 @@
 
 namespace server_channel_testing {
 
-// Records every credit instead of applying it, so a second credit of any purchase shows.
+// Records every credit instead of applying it, so a second credit of any purchase shows. A
+// purchase credit under a key already credited is refused as the save refuses it.
 class CountingRewardAdapter : public game::IGameRewardAdapter {
  public:
   bool ApplyReward(const game::RewardGrantData* data) override {
     credits.push_back(data->ItemCounts);
     return true;
   }
+  bool ApplyPurchaseReward(std::string_view key, const game::RewardGrantData* data) override {
+    if (!creditKeys.insert(std::string(key)).second) return true;
+    return ApplyReward(data);
+  }
   std::vector<std::map<std::int32_t, std::int32_t>> credits;
+  std::set<std::string> creditKeys;
 };
 
 // The chain a purchase is credited through, from the game's own reward catalogue down to

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
+#include "game/player/save/CoreData.h"
 #include "game/server/VantaroRewardAdapters.h"
 #include "tests/game/player/PlayerSceneTestSupport.h"
 
@@ -19,7 +22,12 @@ class RecordingRewardAdapter : public IGameRewardAdapter {
     applied.push_back(rewardData->ItemCounts);
     return answer;
   }
+  bool ApplyPurchaseReward(std::string_view key, const RewardGrantData* rewardData) override {
+    keys.emplace_back(key);
+    return ApplyReward(rewardData);
+  }
   std::vector<Counts> applied;
+  std::vector<std::string> keys;
   bool answer = true;
 };
 
@@ -184,6 +192,34 @@ TEST_F(PurchaseRewardTest, TheGameAdapterCreditsNothingForNoData) {
   RewardGrantData unknown;
   unknown.ItemCounts[12] = 3;
   EXPECT_FALSE(adapter.ApplyReward(&unknown));
+}
+
+TEST_F(PurchaseRewardTest, APurchaseIsCreditedOncePerKeyEvenAfterTheSaveIsReadAgain) {
+  RewardGrantData reward;
+  reward.ItemCounts = {{1, 7}, {3, 2}, {12, 5}};
+  const int coins = Data().playerCoin;
+  const int rows = Data().rowBreaker;
+  const std::string key = RewardService::PurchaseCreditKey("VO1");
+  EXPECT_EQ(key, "server-order:VO1");
+  EXPECT_TRUE(service.ApplyPurchaseReward(key, reward));
+  EXPECT_TRUE(service.ApplyPurchaseReward(key, reward)) << "a credited key answers credited";
+  EXPECT_EQ(Data().playerCoin, coins + 7);
+  EXPECT_EQ(Data().rowBreaker, rows + 2);
+
+  // A process that dies after the credit starts again from the file: the key is in it.
+  CoreData reread(Data().SaveFilePath().parent_path());
+  ASSERT_TRUE(reread.LoadGameData());
+  EXPECT_EQ(reread.playerCoin, coins + 7);
+  VantaroRewardAdapter rereadAdapter(&reread);
+  EXPECT_TRUE(rereadAdapter.ApplyPurchaseReward(key, &reward));
+  EXPECT_EQ(reread.playerCoin, coins + 7);
+  EXPECT_TRUE(rereadAdapter.ApplyPurchaseReward(RewardService::PurchaseCreditKey("VO2"), &reward));
+  EXPECT_EQ(reread.playerCoin, coins + 14);
+
+  RewardGrantData unknownOnly;
+  unknownOnly.ItemCounts[12] = 3;
+  EXPECT_FALSE(adapter.ApplyPurchaseReward(RewardService::PurchaseCreditKey("VO3"), &unknownOnly));
+  EXPECT_FALSE(service.ApplyPurchaseReward(RewardService::PurchaseCreditKey("VO4"), std::nullopt));
 }
 
 }  // namespace

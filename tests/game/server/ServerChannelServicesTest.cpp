@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <map>
 
 #include "game/common/FloatingTextManager.h"
@@ -51,6 +53,11 @@ class CountingRewards final : public game::IGameRewardAdapter {
     credits->push_back(reward->ItemCounts);
     return true;
   }
+  bool ApplyPurchaseReward(std::string_view key, const game::RewardGrantData* reward) override {
+    if (!keys.insert(std::string(key)).second) return true;
+    return ApplyReward(reward);
+  }
+  std::set<std::string> keys;
   std::shared_ptr<std::vector<std::map<std::int32_t, std::int32_t>>> credits =
       std::make_shared<std::vector<std::map<std::int32_t, std::int32_t>>>();
 };
@@ -75,7 +82,7 @@ class WiredFlow : public google_flow_testing::GoogleBootstrapFlowTest {
     parts.cloudSaveAdapter = std::move(save);
     parts.rewardAdapter = std::move(rewards);
     parts.rewardCatalogAdapter = std::make_unique<game::VantaroRewardCatalogAdapter>();
-    parts.loadCatalog = [this](std::string&) { return game::BillingProductCatalog{small_, big_}; };
+    parts.loadCatalog = [this](std::string&) { return catalog_; };
     parts.purchaseUi.floatingText = [this](std::string_view key) { tips_.emplace_back(key); };
     parts.purchaseUi.floatingTextRaw = [this](std::string_view text) { tips_.emplace_back(text); };
     parts.purchaseUi.notifyPurchaseSuccess = [this](const BillingProductDefinition& product) {
@@ -116,6 +123,7 @@ class WiredFlow : public google_flow_testing::GoogleBootstrapFlowTest {
   std::shared_ptr<platform::billing::StoreScript> store_ = std::make_shared<platform::billing::StoreScript>();
   const BillingProductDefinition small_{"small", 0, 1, "coins_small"};
   const BillingProductDefinition big_{"big", 0, 2, "coins_big"};
+  game::BillingProductCatalog catalog_{small_, big_};
   MemorySave* save_ = nullptr;
   std::shared_ptr<std::vector<std::map<std::int32_t, std::int32_t>>> credits_;
   std::unique_ptr<game::ServerChannelServices> services_;
@@ -166,6 +174,25 @@ TEST_F(WiredFlow, StartUpSyncsTheCloudSaveAndAPurchaseThroughTheStoreIsCreditedO
   EXPECT_EQ(cache.completedPurchases.size(), 1u);
 }
 
+TEST_F(WiredFlow, TheStoreSeesOnlyEnabledProductsAndRecoveryFindsDisabledOnesToo) {
+  BillingProductDefinition retiredBig = big_;
+  retiredBig.Enabled = false;
+  catalog_ = {small_, retiredBig};
+  consent_.accepted = true;
+  standIn_->RememberAccount("player-1");
+  MakeWiredFlow();
+  ASSERT_TRUE(Bootstrap());
+  EXPECT_EQ(flow_->GetLocalizedPrice("coins_small"), "$0.99");
+  EXPECT_EQ(flow_->GetLocalizedPrice("coins_big"), "") << "a disabled product is not offered";
+
+  game::OrderRecoveryService* recovery = services_->OrderRecovery();
+  ASSERT_NE(recovery, nullptr);
+  const auto byKey = recovery->FindDefinition("big", "coins_big", 0, 2);
+  ASSERT_TRUE(byKey.has_value()) << "a purchase cached before the product was disabled is still looked up";
+  EXPECT_FALSE(byKey->Enabled);
+  EXPECT_EQ(byKey->SlotId, 2);
+}
+
 // The facade with the server channel installed over the wired flow, as the app installs it
 // when the server channel runs: the shops and the gift dialog call only the facade.
 class WiredFacade : public WiredFlow {
@@ -194,7 +221,7 @@ class WiredFacade : public WiredFlow {
     return Bootstrap() && completions_ == 1;
   }
 
-  // The facade's answer to a gift code: (success, the text the dialog shows after its prefix).
+  // The facade's answer to a gift code: (success, the message the dialog shows).
   std::pair<bool, std::string> RedeemThroughFacade(const std::string& code) {
     std::optional<std::pair<bool, std::string>> answer;
     game::GoogleSdkRuntime::Redeem(code, [&answer](bool success, const std::string& message) {

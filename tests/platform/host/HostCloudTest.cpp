@@ -55,6 +55,29 @@ TEST_F(HostCloudTest, ASaveGoesToItsAccountsCloudAndComesBackAtTheNextStartOfTha
   EXPECT_EQ(Cloud("bob"), (Json{{"owner", "bob"}, {"level", 3}}));
 }
 
+// A real host may deliver its merge late: the script applies the snapshot this start-up
+// loaded once more, even though the cloud has been saved over since.
+TEST_F(HostCloudTest, TheLoadedSnapshotCanBeAppliedAgainLateButOnlyOnceStartUpIsOverWithOneLoaded) {
+  {
+    HostSession first(folder_);
+    ASSERT_TRUE(first.SignInFresh("alice"));
+    EXPECT_THROW(first.Script().ApplyLoadedSnapshotAgain(), std::logic_error) << "the cloud was empty at the load";
+    SaveNow(first, 7);
+  }
+  HostSession session(folder_);
+  EXPECT_THROW(session.Script().ApplyLoadedSnapshotAgain(), std::logic_error) << "before start-up";
+  session.Start();
+  ASSERT_TRUE(session.PumpUntilEvent("BootstrapReady"));
+  SaveNow(session, 9);
+  session.Save().calls.clear();
+  session.Script().ApplyLoadedSnapshotAgain();
+  ASSERT_TRUE(session.Pump([&] { return session.Save().applied.size() == 2; }));
+  EXPECT_THAT(session.Save().calls, ElementsAre("migrateSnapshot", "applySnapshot"));
+  EXPECT_EQ(session.Save().applied.back(), R"({"owner":"alice","level":7})");
+  EXPECT_EQ(session.Save().level, 7);
+  EXPECT_EQ(Cloud("alice"), (Json{{"owner", "alice"}, {"level", 9}})) << "the cloud itself is left as saved";
+}
+
 TEST_F(HostCloudTest, LocalProgressWithAnEmptyCloudIsUploadedDuringTheMerge) {
   HostSession session(folder_);
   session.Save().level = 4;

@@ -18,7 +18,7 @@ DevIdTokenClaims Claims() {
 }
 
 TEST(DevTokensTest, Base64UrlRoundTripsAndRefusesOtherAlphabets) {
-  for (const std::string bytes : {std::string(""), std::string("f"), std::string("fo"), std::string("foo"),
+  for (const std::string& bytes : {std::string(""), std::string("f"), std::string("fo"), std::string("foo"),
                                   std::string("\xfb\xff\x00", 3)}) {
     EXPECT_EQ(Base64UrlDecode(Base64UrlEncode(bytes)), bytes);
   }
