@@ -71,7 +71,7 @@ struct DesktopServerStandIns {
 [[nodiscard]] const DesktopServerStandIns& InstalledServerStandIns();
 
 // For scenario runs, before the stand-ins are registered: the sign-in stand-in offers
-// ScriptedSignInAccounts() and its chooser answers what the run pushes to it (a cancel
+// kScriptedSignInAccounts and its chooser answers what the run pushes to it (a cancel
 // when nothing was pushed), instead of always taking the one desktop account.
 void UseScriptedSignIn();
 struct ScriptedSignInAccount {
