@@ -5,8 +5,10 @@
 
 #include "app/OnlineChannel.h"
 #include "app/ServerChannelStart.h"
+#include "app/ServerScenarioHost.h"
 #include "engine/core/Engine.h"
 #include "engine/interop/InProcessInterop.h"
+#include "game/server/WebRequestNetworkClient.h"
 #include "game/orvane/MainThreadDispatcher.h"
 #include "game/orvane/OrvaneSdkHost.h"
 #include "platform/host/DesktopActivity.h"
@@ -39,6 +41,9 @@ class StandInScenarioHost final : public ScenarioHost {
       : host_(host), actions_(std::move(host)) {}
 
   std::optional<std::string> Act(const std::string& action, const nlohmann::json& step) override {
+    if (const std::string kind = step.value("do", "host"); kind != "host") {
+      return "\"" + kind + "\" steps need the server channel";
+    }
     return actions_.Act(action, step);
   }
   bool WaitUntilIdle(double wallSeconds) override { return WaitForMainThreadTurn(*host_, wallSeconds); }
@@ -53,7 +58,9 @@ class StandInScenarioHost final : public ScenarioHost {
 
 std::unique_ptr<ScenarioHost> MakeDesktopScenarioHost() {
   if (!InstalledHost()) return nullptr;
-  return std::make_unique<StandInScenarioHost>(InstalledHost());
+  auto host = std::make_unique<StandInScenarioHost>(InstalledHost());
+  if (SelectedOnlineChannel() == OnlineChannel::Server) return MakeServerScenarioHost(std::move(host));
+  return host;
 }
 
 void InstallDesktopJavaRuntime(const std::filesystem::path& dataFolder) {
@@ -70,14 +77,16 @@ void InstallDesktopJavaRuntime(const std::filesystem::path& dataFolder) {
 
 bool SettleDesktopHost(engine::Engine& engine, int frames) {
   const std::shared_ptr<platform::host::HostStandIn>& host = InstalledHost();
-  if (!host) return true;
+  const auto quiet = [&host] { return (!host || host->Quiet()) && !ServerChannelUploading(); };
   for (int frame = 0; frame < frames; ++frame) {
-    if (host->Quiet()) return true;
+    if (quiet()) return true;
     engine.StepFrame();
-    // The frame served any snapshot call; give the host the time to act on the answer.
-    (void)WaitForMainThreadTurn(*host, 2.0);
+    // The frame served any snapshot call or sent a request; give the host the time to act
+    // on the answer and the server the time to answer.
+    if (host) (void)WaitForMainThreadTurn(*host, 2.0);
+    (void)game::WebRequestNetworkClient::WaitForRunningTransfers(std::chrono::seconds(2));
   }
-  return host->Quiet();
+  return quiet();
 }
 
 void UninstallDesktopJavaRuntime() {

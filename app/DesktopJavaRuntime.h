@@ -20,8 +20,9 @@ void InstallDesktopJavaRuntime(const std::filesystem::path& dataFolder);
 void UninstallDesktopJavaRuntime();
 
 // Lets the stand-in finish what the game last asked of it (the cloud save a quit starts,
-// which calls back into the game's main thread): steps frames until the host is quiet, at
-// most `frames` frames. True when it became quiet; true at once with no stand-in.
+// which calls back into the game's main thread), and the server channel its upload: steps
+// frames until the host is quiet and no upload runs, at most `frames` frames, each given
+// the time its requests take. True when all became quiet; true at once with nothing to wait for.
 bool SettleDesktopHost(engine::Engine& engine, int frames = 600);
 
 // The scenario side of the installed stand-in; null before InstallDesktopJavaRuntime.

@@ -20,10 +20,12 @@
 #include "app/AppFolders.h"
 #include "app/DesktopJavaRuntime.h"
 #include "app/GameShell.h"
+#include "app/OnlineChannel.h"
 #include "app/ScenarioHost.h"
 #include "app/ScenarioPlayer.h"
 #include "app/ScenarioScript.h"
 #include "app/Scenes.h"
+#include "app/ServerChannelStart.h"
 #include "app/StartScene.h"
 #include "engine/audio/SilentAudioDevice.h"
 #include "engine/core/CrashPoints.h"
@@ -70,7 +72,8 @@ nlohmann::ordered_json PlayerState() {
 // steps in order, then a clean quit and the life's report written to `reportFile`.
 class Life {
  public:
-  Life(const fs::path& folder, const fs::path& reportFile) : folder_(folder), reportFile_(reportFile) {}
+  Life(const fs::path& folder, const fs::path& reportFile, OnlineChannel channel)
+      : folder_(folder), reportFile_(reportFile), channel_(channel) {}
 
   int Run(const std::vector<ScenarioStep>& steps) {
     nlohmann::ordered_json report;
@@ -86,7 +89,7 @@ class Life {
         report["completed"] = step.position;
       }
       shell_->Quit();
-      if (!SettleDesktopHost(*engine_)) report["error"] = "the host stand-in did not finish its work at quit";
+      if (!SettleDesktopHost(*engine_)) report["error"] = "the online channel did not finish its work at quit";
       report["player"] = PlayerState();
       report["textsShown"] = game::FloatingTextManager::RecentMessages();
       if (host_) report["cloudSaves"] = host_->CloudSaves();
@@ -105,6 +108,8 @@ class Life {
     engine_ = std::make_unique<engine::Engine>(std::make_unique<engine::SimulatedClock>());
     engine_->SetInput(&input_);
     engine::Camera::SetScreenSize(720, 1280);
+    SelectOnlineChannel(channel_);
+    if (channel_ == OnlineChannel::Server) UseScriptedSignIn();
     RegisterScenes({&audio_});
     InstallDesktopJavaRuntime(folder_);
     shell_ = std::make_unique<GameShell>();
@@ -115,6 +120,7 @@ class Life {
 
   fs::path folder_;
   fs::path reportFile_;
+  OnlineChannel channel_;
   std::unique_ptr<engine::log::FileSink> logFile_;
   engine::SilentAudioDevice audio_;
   engine::InputFeed input_;
@@ -140,7 +146,8 @@ std::string KillPointOf(const std::vector<ScenarioStep>& steps) {
 
 // Runs one life in a child process. The parent starts no threads of its own, so the child
 // begins as a clean single-threaded copy.
-LifeOutcome RunLifeProcess(const std::vector<ScenarioStep>& steps, const fs::path& folder, const fs::path& reportFile) {
+LifeOutcome RunLifeProcess(const std::vector<ScenarioStep>& steps, const fs::path& folder, const fs::path& reportFile,
+                           OnlineChannel channel) {
   std::error_code ignored;
   fs::remove(reportFile, ignored);
   std::cout.flush();
@@ -148,7 +155,7 @@ LifeOutcome RunLifeProcess(const std::vector<ScenarioStep>& steps, const fs::pat
   const pid_t child = fork();
   if (child < 0) throw std::runtime_error("could not start the game's process");
   if (child == 0) {
-    const int code = Life(folder, reportFile).Run(steps);
+    const int code = Life(folder, reportFile, channel).Run(steps);
     engine::Preferences::CloseShared();
     std::cout.flush();
     std::cerr.flush();
@@ -180,9 +187,10 @@ struct ScenarioRun {
 ScenarioRun RunLives(const Scenario& scenario, const fs::path& folder, const fs::path& reportFile) {
   ScenarioRun run;
   std::vector<std::vector<ScenarioStep>> lives = SplitIntoLives(scenario.steps);
+  const OnlineChannel channel = ParseOnlineChannel(scenario.channel).value_or(OnlineChannel::Host);
   for (std::size_t i = 0; i < lives.size(); ++i) {
     const std::string point = KillPointOf(lives[i]);
-    LifeOutcome outcome = RunLifeProcess(lives[i], folder, reportFile);
+    LifeOutcome outcome = RunLifeProcess(lives[i], folder, reportFile, channel);
     ++run.lives;
     if (outcome.killed && !point.empty()) {
       run.kills.push_back({{"life", run.lives}, {"point", point}});
@@ -228,6 +236,7 @@ nlohmann::ordered_json Report(const CommandLine& command, const Scenario& scenar
   nlohmann::ordered_json report = {{"command", "scenario"},
                                    {"file", command.scenarioFile.value_or("")},
                                    {"description", scenario.description},
+                                   {"channel", scenario.channel},
                                    {"ok", !run.error.has_value()},
                                    {"error", run.error ? nlohmann::ordered_json(*run.error) : nullptr},
                                    {"lives", run.lives},

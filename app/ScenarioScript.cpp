@@ -12,6 +12,8 @@ using Kind = ScenarioStep::Kind;
 const std::map<std::string, Kind, std::less<>>& StepNames() {
   static const std::map<std::string, Kind, std::less<>> names = {
       {"host", Kind::Host},
+      {"signin", Kind::Host},
+      {"store", Kind::Host},
       {"press", Kind::Press},
       {"type", Kind::Type},
       {"tap-cell", Kind::TapCell},
@@ -136,6 +138,12 @@ std::variant<Scenario, std::string> ParseScenario(std::string_view text) {
   if (auto description = document.find("description"); description != document.end()) {
     if (!description->is_string()) return std::string("\"description\" must be a string");
     scenario.description = description->get<std::string>();
+  }
+  if (auto channel = document.find("channel"); channel != document.end()) {
+    if (!channel->is_string() || (*channel != "host" && *channel != "server")) {
+      return std::string("\"channel\" must be \"host\" or \"server\"");
+    }
+    scenario.channel = channel->get<std::string>();
   }
   if (auto expect = document.find("expect"); expect != document.end()) {
     if (!expect->is_object()) return std::string("\"expect\" must be an object");

@@ -14,7 +14,7 @@ namespace app {
 // the pointer and the keyboard); `host` steps tell the host stand-in what its side does.
 struct ScenarioStep {
   enum class Kind {
-    Host,          // a stand-in action: `action` plus the step's other members
+    Host,          // a stand-in action ("host", "signin" or "store"): `action` plus the step's other members
     Press,         // tap the centre of the active UI object at `target`
     Type,          // focus the input field at `target`, clear it and type `text`
     TapCell,       // tap the board's cell at `row`, `column`
@@ -40,6 +40,9 @@ struct ScenarioStep {
 
 struct Scenario {
   std::string description;
+  // The online stack the game starts through: "host" (the host stand-in) or "server"
+  // (the configured game server, with the sign-in and store stand-ins).
+  std::string channel = "host";
   std::vector<ScenarioStep> steps;
   // What the report must hold at the end: every member given must be there with the same
   // value (objects compared member by member, recursively; anything else exactly).

@@ -16,6 +16,7 @@
 #include "engine/storage/CredentialStore.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -57,9 +58,14 @@ class FirstAccountChooser final : public platform::signin::AccountChooser {
   }
 };
 
-std::shared_ptr<platform::signin::GoogleCredentialStandIn>& InstalledSignIn() {
-  static std::shared_ptr<platform::signin::GoogleCredentialStandIn> standIn;
-  return standIn;
+DesktopServerStandIns& StandIns() {
+  static DesktopServerStandIns standIns;
+  return standIns;
+}
+
+bool& ScriptedSignIn() {
+  static bool scripted = false;
+  return scripted;
 }
 
 // The key in the file named by `variable` (trailing line breaks ignored), or "" when the
@@ -129,37 +135,43 @@ class LoadingScreen final : public game::IStartupLoadingView {
   }
 };
 
+// The gateway lives on the "Start" scene's canvas and goes with it when the map opens,
+// while the flow keeps this one view for good: every call checks that the gateway is
+// still there, and the view follows the gateway made anew when "Start" opens again.
 class GatewayScreen final : public game::ILoginGatewayView {
  public:
-  explicit GatewayScreen(game::LoginGateway& gateway) : gateway_(&gateway) {}
+  void Wrap(game::LoginGateway* gateway) { gateway_ = gateway; }
+
   void SetClientPolicy(bool allowWithoutDocument, bool requireCheckbox) override {
-    gateway_->SetClientPolicy(allowWithoutDocument, requireCheckbox);
+    if (gateway_) gateway_->SetClientPolicy(allowWithoutDocument, requireCheckbox);
   }
   void SetLegalBundle(const std::optional<game::LoginLegalBundleResponseData>& bundle) override {
-    gateway_->SetLegalBundle(bundle);
+    if (gateway_) gateway_->SetLegalBundle(bundle);
   }
   void Show(std::function<void()> onSignIn, const std::string& statusMessage) override {
-    gateway_->Show(std::move(onSignIn), statusMessage);
+    if (gateway_) gateway_->Show(std::move(onSignIn), statusMessage);
   }
-  void Hide() override { gateway_->Hide(); }
-  bool IsVisible() const override { return gateway_->IsVisible(); }
-  void SetStatus(std::string_view key) override { gateway_->SetStatusByKey(std::string(key)); }
-  void SetBusy(bool busy) override { gateway_->SetBusy(busy); }
+  void Hide() override {
+    if (gateway_) gateway_->Hide();
+  }
+  bool IsVisible() const override { return gateway_ && gateway_->IsVisible(); }
+  void SetStatus(std::string_view key) override {
+    if (gateway_) gateway_->SetStatusByKey(std::string(key));
+  }
+  void SetBusy(bool busy) override {
+    if (gateway_) gateway_->SetBusy(busy);
+  }
 
  private:
-  game::LoginGateway* gateway_;
+  engine::Ref<game::LoginGateway> gateway_;
 };
 
 game::ILoginGatewayView* GatewayOrNull() {
-  static std::unique_ptr<GatewayScreen> screen;
-  static game::LoginGateway* wrapped = nullptr;
+  static GatewayScreen screen;
   game::LoginGateway* gateway = game::LoginGateway::EnsureInstance();
   if (gateway == nullptr) return nullptr;
-  if (gateway != wrapped) {
-    screen = std::make_unique<GatewayScreen>(*gateway);
-    wrapped = gateway;
-  }
-  return screen.get();
+  screen.Wrap(gateway);
+  return &screen;
 }
 
 // The store, the cloud save, the order recovery and the rewards of the game, for the life
@@ -186,6 +198,16 @@ game::ServerChannelServices& InstalledServices() {
 }
 
 }  // namespace
+
+const DesktopServerStandIns& InstalledServerStandIns() { return StandIns(); }
+
+bool ServerChannelUploading() {
+  if (game::GoogleSdkBootstrapFlow::instance == nullptr) return false;
+  const game::CloudSaveService* cloudSave = InstalledServices().CloudSave();
+  return cloudSave != nullptr && cloudSave->IsUploading();
+}
+
+void UseScriptedSignIn() { ScriptedSignIn() = true; }
 
 void InstallServerRuntimeChannel() {
   static game::ServerRuntimeChannel channel([] { return game::GoogleSdkBootstrapFlow::instance; },
@@ -218,6 +240,7 @@ void RegisterDesktopBilling(engine::interop::InProcessInterop& interop) {
     engine::log::Error(std::string("server channel: the store stand-in cannot sell: ") + error.what());
     script = std::make_shared<platform::billing::StoreScript>();
   }
+  StandIns().store = script;
   platform::billing::GooglePlayBillingStandIn::Register(interop, std::move(script));
 }
 
@@ -228,20 +251,34 @@ void RegisterDesktopSignIn(engine::interop::InProcessInterop& interop) {
     return;
   }
   platform::signin::StandInSettings settings;
-  settings.accounts = {{"desktop-player", "Desktop Player"}};
   settings.issuerKey = issuerKey;
-  InstalledSignIn() = std::make_shared<platform::signin::GoogleCredentialStandIn>(
-      settings, std::make_shared<FirstAccountChooser>(),
-      [](const std::string& object, const std::string& method, const std::string& payload) {
+  std::shared_ptr<platform::signin::AccountChooser> chooser;
+  if (ScriptedSignIn()) {
+    for (const ScriptedSignInAccount& account : kScriptedSignInAccounts) {
+      settings.accounts.push_back({account.accountId, account.displayName});
+    }
+    StandIns().chooser = std::make_shared<platform::signin::ScriptedAccountChooser>();
+    chooser = StandIns().chooser;
+  } else {
+    settings.accounts = {{"desktop-player", "Desktop Player"}};
+    chooser = std::make_shared<FirstAccountChooser>();
+  }
+  StandIns().signIn = std::make_shared<platform::signin::GoogleCredentialStandIn>(
+      settings, std::move(chooser), [](const std::string& object, const std::string& method, const std::string& payload) {
         game::GoogleIdSignInBridge::SendMessage(object, method, payload);
       });
   std::string configError;
   const game::GoogleSdkLocalConfig config = game::GoogleSdkLocalConfig::Load(configError);
   platform::signin::RegisterGoogleCredentialStandIn(interop, config.googleCredentialBridgeClassName,
-                                                    InstalledSignIn());
+                                                    StandIns().signIn);
 }
 
-void RemoveDesktopSignIn() { InstalledSignIn().reset(); }
+void RemoveDesktopSignIn() {
+  if (StandIns().signIn) StandIns().signIn->Stop();
+  StandIns().signIn.reset();
+  StandIns().chooser.reset();
+  StandIns().store.reset();
+}
 
 void StartServerChannel(std::function<void()> enterGame) {
   static std::unique_ptr<engine::CredentialStore> credentials;

@@ -9,7 +9,10 @@
 namespace engine::interop {
 class InProcessInterop;
 }
-
+namespace platform::signin {
+class GoogleCredentialStandIn;
+class ScriptedAccountChooser;
+}  // namespace platform::signin
 namespace platform::billing {
 struct StoreScript;
 }
@@ -33,6 +36,10 @@ class ServerChannelGameStart final : public engine::Component {
 // object "GameStart" with ServerChannelGameStart.
 void BuildServerChannelStartScene();
 
+// The server channel's cloud save is uploading (the one a quit starts, say); false when
+// the channel never started.
+[[nodiscard]] bool ServerChannelUploading();
+
 // Registers the sign-in stand-in under the configured Java class when the issuer key is
 // configured (a warning otherwise); RemoveDesktopSignIn stops its thread.
 void RegisterDesktopSignIn(engine::interop::InProcessInterop& interop);
@@ -53,6 +60,26 @@ inline constexpr std::string_view kStoreStandInResource = "Config/BillingStandIn
 // Registers the store stand-in under the billing bridge's Java class with that script (one
 // that sells nothing, with an error in the log, when the settings cannot be read).
 void RegisterDesktopBilling(engine::interop::InProcessInterop& interop);
+
+// The server channel's stand-ins as last registered; members are null until then (the
+// sign-in one also without its issuer key, the chooser outside scripted runs).
+struct DesktopServerStandIns {
+  std::shared_ptr<platform::signin::GoogleCredentialStandIn> signIn;
+  std::shared_ptr<platform::signin::ScriptedAccountChooser> chooser;
+  std::shared_ptr<platform::billing::StoreScript> store;
+};
+[[nodiscard]] const DesktopServerStandIns& InstalledServerStandIns();
+
+// For scenario runs, before the stand-ins are registered: the sign-in stand-in offers
+// kScriptedSignInAccounts and its chooser answers what the run pushes to it (a cancel
+// when nothing was pushed), instead of always taking the one desktop account.
+void UseScriptedSignIn();
+struct ScriptedSignInAccount {
+  const char* accountId;
+  const char* displayName;
+};
+inline constexpr ScriptedSignInAccount kScriptedSignInAccounts[] = {{"player-one", "Player One"},
+                                                                   {"player-two", "Player Two"}};
 
 // Makes the server channel the online facade's channel, so that the shops, the gift dialog,
 // the save requests and sign-out reach its flow (save requests made before the flow exists

@@ -152,6 +152,9 @@ GoogleSdkLocalConfig GoogleSdkLocalConfig::Load(std::string& error) {
     LogError(error);
     return {};
   }
+  if (const char* url = std::getenv(kGameServerUrlVariable); url != nullptr && *url != '\0') {
+    config.gameServerBaseUrl = url;
+  }
   try {
     config.appSecret = ReadDeploymentSecret();
   } catch (const std::runtime_error& e) {

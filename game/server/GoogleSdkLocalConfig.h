@@ -10,10 +10,13 @@ namespace game {
 // "Config/GoogleSdkLocalConfig". The packaged resource never carries the signing secret:
 // `appSecret` comes from the deployment setting (kAppSecretFileVariable names a file
 // outside the package holding it; kAppSecretVariable holds it directly) and is never logged.
+// A deployment may also point the game at another server: kGameServerUrlVariable, when set
+// and not empty, replaces the packaged `gameServerBaseUrl` (it is checked like it).
 struct GoogleSdkLocalConfig {
   static constexpr std::string_view kResourcePath = "Config/GoogleSdkLocalConfig";
   static constexpr const char* kAppSecretFileVariable = "VANTARO_GAME_SERVER_APP_SECRET_FILE";
   static constexpr const char* kAppSecretVariable = "VANTARO_GAME_SERVER_APP_SECRET";
+  static constexpr const char* kGameServerUrlVariable = "VANTARO_GAME_SERVER_URL";
   // The app's package identifier, the prefix of the cloud save record name.
   static constexpr std::string_view kPackageIdentifier = "com.vantaro.game";
 

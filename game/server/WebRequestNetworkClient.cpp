@@ -2,8 +2,10 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 
 #include "engine/routine/Wait.h"
@@ -22,6 +24,12 @@ void InitCurlOnce() {
 std::size_t AppendDownload(char* data, std::size_t size, std::size_t count, void* target) {
   static_cast<std::string*>(target)->append(data, size * count);
   return size * count;
+}
+
+// Every client alive, for WaitForRunningTransfers. Main thread only, like the clients.
+std::set<WebRequestNetworkClient*>& LiveClients() {
+  static std::set<WebRequestNetworkClient*> clients;
+  return clients;
 }
 
 }  // namespace
@@ -54,9 +62,11 @@ WebRequestNetworkClient::WebRequestNetworkClient() {
   // The connection cache otherwise shrinks as finished transfers leave the multi handle,
   // and a burst of calls would open its connections anew each time.
   curl_multi_setopt(static_cast<CURLM*>(multi_), CURLMOPT_MAXCONNECTS, 64L);
+  LiveClients().insert(this);
 }
 
 WebRequestNetworkClient::~WebRequestNetworkClient() {
+  LiveClients().erase(this);
   for (auto& [easy, transfer] : running_) curl_multi_remove_handle(static_cast<CURLM*>(multi_), easy);
   running_.clear();
   curl_multi_cleanup(static_cast<CURLM*>(multi_));
@@ -66,6 +76,10 @@ void WebRequestNetworkClient::Poll() {
   const std::int64_t frame = engine::Time::frameCount();
   if (frame == lastPolledFrame_) return;
   lastPolledFrame_ = frame;
+  Perform();
+}
+
+void WebRequestNetworkClient::Perform() {
   auto* multi = static_cast<CURLM*>(multi_);
   int stillRunning = 0;
   curl_multi_perform(multi, &stillRunning);
@@ -79,6 +93,20 @@ void WebRequestNetworkClient::Poll() {
     curl_multi_remove_handle(multi, message->easy_handle);
     running_.erase(found);
   }
+}
+
+bool WebRequestNetworkClient::WaitForRunningTransfers(std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (WebRequestNetworkClient* client : LiveClients()) {
+    while (!client->running_.empty()) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return false;
+      curl_multi_poll(static_cast<CURLM*>(client->multi_), nullptr, 0, static_cast<int>(std::min<long long>(left.count(), 20)),
+                      nullptr);
+      client->Perform();
+    }
+  }
+  return true;
 }
 
 engine::Routine WebRequestNetworkClient::Send(NetworkRequest request, Callback onCompleted) {

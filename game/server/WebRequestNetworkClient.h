@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 
@@ -24,9 +25,17 @@ class WebRequestNetworkClient : public INetworkClient {
   // nothing) and records the finished ones.
   void Poll();
 
+  // Blocks until every transfer of every client has finished on the wire, at most `limit`
+  // of real time; false when one has not. The routines see them finished on their next
+  // pass. For a loop on a simulated clock, whose frames must not outrun the network.
+  [[nodiscard]] static bool WaitForRunningTransfers(std::chrono::milliseconds limit);
+
  private:
   struct Transfer;
   friend struct Transfer;
+
+  // Advances the transfers and marks the finished ones done.
+  void Perform();
 
   void* multi_;  // CURLM*
   std::int64_t lastPolledFrame_ = -1;

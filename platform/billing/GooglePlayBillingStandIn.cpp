@@ -126,8 +126,12 @@ std::string GooglePlayBillingStandIn::LaunchPurchase(const std::string& productI
   StoreScript::OwnedPurchase purchase;
   purchase.productId = productId;
   purchase.orderId = "GPA." + engine::NewGuidHex().substr(0, 16);
-  purchase.purchaseToken = script->mintToken ? script->mintToken(productId, purchase.orderId) : engine::NewGuidHex();
-  purchase.purchaseState = outcome == StoreScript::DialogOutcome::BuyPending ? 2 : 1;
+  const bool pending = outcome == StoreScript::DialogOutcome::BuyPending;
+  // A payment that has not settled is no receipt a server can verify yet, as the real store's
+  // verification answers "pending" for it: only a settled one gets a minted token.
+  purchase.purchaseToken =
+      script->mintToken && !pending ? script->mintToken(productId, purchase.orderId) : engine::NewGuidHex();
+  purchase.purchaseState = pending ? 2 : 1;
   purchase.obfuscatedAccountId = accountId;
   script->owned.push_back(purchase);
   return engine::WriteCompact(
@@ -146,7 +150,16 @@ void GooglePlayBillingStandIn::Answer(const ObjectRef& listener, std::string_vie
   interop->CallVoid(listener, method, {std::move(json)});
 }
 
+bool StoreScript::WaitUntilIdle(std::chrono::milliseconds limit) {
+  std::unique_lock lock(mutex);
+  return answered.wait_for(lock, limit, [this] { return callsUnderWay == 0; });
+}
+
 void GooglePlayBillingStandIn::Post(std::function<void()> task) {
+  {
+    std::lock_guard lock(script->mutex);
+    ++script->callsUnderWay;
+  }
   {
     std::lock_guard lock(queueMutex);
     queue.push_back(std::move(task));
@@ -170,6 +183,11 @@ void GooglePlayBillingStandIn::WorkerLoop() {
       // The store goes on serving; the listener's failure is the caller's to mend.
       engine::log::Error(std::string("GooglePlayBillingStandIn: listener failed: ") + error.what());
     }
+    {
+      std::lock_guard lock(script->mutex);
+      --script->callsUnderWay;
+    }
+    script->answered.notify_all();
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -33,12 +34,19 @@ struct StoreScript {
   std::map<std::string, std::string, std::less<>> prices;  // product id → formatted price
   DialogOutcome nextDialog = DialogOutcome::Buy;
   // Makes the purchase token of a bought product (a test may mint receipts its server
-  // accepts); a random one when empty.
+  // accepts); a random one when empty, and always for a pending purchase.
   std::function<std::string(const std::string& productId, const std::string& orderId)> mintToken;
   // Every purchase bought stays owned: nothing here acknowledges or consumes.
   std::vector<OwnedPurchase> owned;
   bool answersRestore = true;
   int dialogsShown = 0;
+  // Calls posted by every store object of this script and not yet answered.
+  int callsUnderWay = 0;
+  std::condition_variable answered;
+
+  // Blocks until every call posted has been answered, at most `limit` of real time;
+  // false when one still is not. Takes `mutex`.
+  [[nodiscard]] bool WaitUntilIdle(std::chrono::milliseconds limit);
 };
 
 // The store side of the billing bridge, registered under ClassName. Its methods answer

@@ -104,18 +104,23 @@ GoogleCredentialStandIn::GoogleCredentialStandIn(StandInSettings settings, std::
   worker_ = std::thread([this] { Run(); });
 }
 
-GoogleCredentialStandIn::~GoogleCredentialStandIn() {
+GoogleCredentialStandIn::~GoogleCredentialStandIn() { Stop(); }
+
+void GoogleCredentialStandIn::Stop() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
+    jobs_.clear();
   }
   wake_.notify_all();
-  worker_.join();
+  idle_.notify_all();
+  if (worker_.joinable()) worker_.join();
 }
 
 void GoogleCredentialStandIn::Post(Job job) {
   {
     std::lock_guard lock(mutex_);
+    if (stopping_) return;
     jobs_.push_back(std::move(job));
   }
   wake_.notify_all();
@@ -130,10 +135,21 @@ void GoogleCredentialStandIn::Run() {
       if (stopping_) return;
       job = std::move(jobs_.front());
       jobs_.pop_front();
+      answering_ = true;
     }
     if (settings_.answerDelay.count() > 0) std::this_thread::sleep_for(settings_.answerDelay);
     job();
+    {
+      std::lock_guard lock(mutex_);
+      answering_ = false;
+    }
+    idle_.notify_all();
   }
+}
+
+bool GoogleCredentialStandIn::WaitUntilIdle(std::chrono::milliseconds limit) const {
+  std::unique_lock lock(mutex_);
+  return idle_.wait_for(lock, limit, [this] { return jobs_.empty() && !answering_; });
 }
 
 void GoogleCredentialStandIn::SignIn(const std::string& objectName, const std::string& webClientId,

@@ -86,6 +86,10 @@ class GoogleCredentialStandIn {
   GoogleCredentialStandIn& operator=(const GoogleCredentialStandIn&) = delete;
 
   void SignIn(const std::string& objectName, const std::string& webClientId, const std::string& nonce, bool silent);
+  // Ends the stand-in's thread, dropping the requests not yet answered; later requests are
+  // never answered. The owner calls it when it is done with the stand-in, since the bridge
+  // objects the game made may keep the stand-in itself alive until the process ends.
+  void Stop();
   void ClearCredentialState(const std::string& objectName);
 
   // Makes the next silent sign-ins (count of them) fail with `message`, or stay silent
@@ -95,6 +99,9 @@ class GoogleCredentialStandIn {
   [[nodiscard]] std::optional<std::string> RememberedAccount() const;
   void RememberAccount(std::string accountId);
   [[nodiscard]] int SignInRequests() const;
+  // Blocks until no request is queued or being answered, at most `limit` of real time;
+  // false when one still is. An answer given has by then reached the game's sender.
+  [[nodiscard]] bool WaitUntilIdle(std::chrono::milliseconds limit) const;
   // The nonces the sign-ins carried, oldest first.
   [[nodiscard]] std::vector<std::string> ReceivedNonces() const;
 
@@ -114,7 +121,9 @@ class GoogleCredentialStandIn {
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;
+  mutable std::condition_variable idle_;
   std::deque<Job> jobs_;
+  bool answering_ = false;
   bool stopping_ = false;
   std::optional<std::string> rememberedAccount_;
   int silentFailures_ = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -35,6 +36,9 @@ TEST(ScenarioScriptTest, RefusesMalformedStepsNamingTheirPosition) {
        "step 1: needs an integer \"column\" from 0 to 1000"},
       {R"({"steps": [{"do": "host"}]})", "step 1: needs a non-empty string \"action\""},
       {R"({"steps": [{"do": "kill-at", "point": ""}]})", "step 1: needs a non-empty string \"point\""},
+      {R"({"steps": [{"do": "signin"}]})", "step 1: needs a non-empty string \"action\""},
+      {R"({"channel": "desktop", "steps": []})", "\"channel\" must be \"host\" or \"server\""},
+      {R"({"channel": 1, "steps": []})", "\"channel\" must be \"host\" or \"server\""},
   };
   for (const Case& c : cases) {
     auto parsed = app::ParseScenario(c.text);
@@ -133,6 +137,33 @@ TEST_F(ScenarioCommandTest, AStepThatCannotBeDoneFailsTheRunAndSaysWhich) {
       {"do": "wait", "seconds": 1}]})",
                                          1);
   EXPECT_EQ(neverKilled["error"], "life 1 never reached crash point \"no-such-point\"");
+}
+
+// The stand-ins' steps go to the channel the scenario runs, and a wrong one is refused by
+// name before any frame passes.
+TEST_F(ScenarioCommandTest, StandInStepsBelongToTheirChannelAndNameWhatTheyRefuse) {
+  std::ofstream(folder_ / "issuer-key") << "scenario-test-issuer-key\n";
+  setenv("VANTARO_DEV_SIGNIN_ISSUER_KEY_FILE", (folder_ / "issuer-key").c_str(), 1);
+  struct Case {
+    const char* scenario;
+    const char* error;
+  };
+  const Case cases[] = {
+      {R"({"channel": "server", "steps": [{"do": "signin", "action": "choose", "account": "nobody"}]})",
+       "life 1, step 1: the sign-in stand-in has no account \"nobody\""},
+      {R"({"channel": "server", "steps": [{"do": "signin", "action": "wave"}]})",
+       "life 1, step 1: unknown sign-in action \"wave\" (choose, cancel or fail)"},
+      {R"({"channel": "server", "steps": [{"do": "store", "action": "refund"}]})",
+       "life 1, step 1: unknown store action \"refund\" (approve, pend, cancel or fail)"},
+      {R"({"channel": "server", "steps": [{"do": "host", "action": "accept-terms"}]})",
+       "life 1, step 1: \"host\" steps need the host channel"},
+      {R"({"steps": [{"do": "signin", "action": "cancel"}]})", "life 1, step 1: \"signin\" steps need the server channel"},
+  };
+  for (const Case& c : cases) {
+    const nlohmann::json report = Run(c.scenario, 1);
+    EXPECT_EQ(report["error"], c.error) << c.scenario;
+  }
+  unsetenv("VANTARO_DEV_SIGNIN_ISSUER_KEY_FILE");
 }
 
 }  // namespace

@@ -162,6 +162,24 @@ TEST_F(GameServerApiTest, DroppedConnectionAndTimeoutAreTransportFailures) {
   EXPECT_NE(slow.ErrorMessage.find("timed out"), std::string::npos) << slow.ErrorMessage;
 }
 
+// A loop on a simulated clock waits for the wire between frames: a slow answer then
+// arrives within the next frames instead of after as many frames as its delay lasts.
+TEST_F(GameServerApiTest, WaitingForTheRunningTransfersLetsTheNextFramesDeliverASlowAnswer) {
+  ASSERT_TRUE(SignIn().Success);
+  server_->ScriptFault({kLoadPath, ScriptedFault::Kind::Slow, 1, 400});
+  std::vector<ServiceResult<game::CloudSaveLoadData>> results;
+  api_->LoadCloudData(*runner_, "never-saved", [&](const auto& result) { results.push_back(result); });
+  engine_.StepFrame();
+  EXPECT_FALSE(game::WebRequestNetworkClient::WaitForRunningTransfers(std::chrono::milliseconds(50)))
+      << "the answer is still 400 ms away";
+  EXPECT_TRUE(game::WebRequestNetworkClient::WaitForRunningTransfers(std::chrono::seconds(10)));
+  for (int frame = 0; frame < 3 && results.empty(); ++frame) engine_.StepFrame();
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0].StatusCode, 404);
+  EXPECT_TRUE(game::WebRequestNetworkClient::WaitForRunningTransfers(std::chrono::milliseconds(0)))
+      << "nothing is under way";
+}
+
 TEST_F(GameServerApiTest, WrongSigningSecretIsRefusedByTheServer) {
   config_.appSecret = "not-the-secret";
   api_ = std::make_unique<game::GameServerApi>(config_, *network_, *session_);

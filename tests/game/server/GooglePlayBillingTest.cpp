@@ -142,6 +142,27 @@ TEST_F(GooglePlayBillingTest, APurchaseThroughTheStoreIsCreditedOnceAcrossAResta
   EXPECT_EQ(rewards.counter.credits.size(), 1u) << "the restored, still owned purchase is not credited again";
 }
 
+// A payment that settles later is not yet a receipt the server can verify: the purchase
+// stays owned and pending, and nothing is credited for it.
+TEST_F(GooglePlayBillingTest, APendingPurchaseIsNotCredited) {
+  ASSERT_TRUE(SignIn().Success);
+  PurchaseRewards rewards;
+  game::OrderRecoveryService recovery(*api_, &rewards.service, &rewards.resolver, nullptr, {small_}, *preferences_);
+  game::GoogleSdkPurchaseRoutine::Hooks hooks;
+  hooks.EnsureJwtSessionReady = [this](engine::Component&, bool* ready) -> engine::Routine {
+    *ready = session_->HasValidToken();
+    co_return;
+  };
+  game::GoogleSdkPurchaseRoutine routine(*api_, recovery, &rewards.service, &rewards.resolver, bridge_.get(), hooks);
+  script_->nextDialog = StoreScript::DialogOutcome::BuyPending;
+
+  routine.StartPurchase(*runner_, &small_);
+  ASSERT_TRUE(RunUntil([&] { return !routine.IsPurchaseFlowRunning(); }));
+  EXPECT_TRUE(rewards.counter.credits.empty());
+  ASSERT_EQ(script_->owned.size(), 1u);
+  EXPECT_EQ(script_->owned[0].purchaseState, 2);
+}
+
 TEST(GooglePlayBillingRecordTest, ReadsTheFirstProductAndNamesTheState) {
   const auto record = GooglePlayBillingBridge::ReadPurchase(engine::ReadJson(
       R"({"productIds":["a","b"],"purchaseToken":"t","orderId":"o","purchaseState":2,"obfuscatedAccountId":"VO"})"));

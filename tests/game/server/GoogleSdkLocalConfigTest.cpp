@@ -125,4 +125,20 @@ TEST_F(GoogleSdkLocalConfigLoadTest, ShippedResourceReadsAndTakesTheSecretFromTh
   EXPECT_FALSE(undeployed.HasGameServerConfig());
 }
 
+TEST_F(GoogleSdkLocalConfigLoadTest, TheDeployedServerUrlReplacesThePackagedOneAndIsCheckedLikeIt) {
+  engine::Resources::SetRoot(previousRoot_);
+  std::string error;
+  setenv(GoogleSdkLocalConfig::kGameServerUrlVariable, "http://127.0.0.1:8123", 1);
+  EXPECT_EQ(GoogleSdkLocalConfig::Load(error).gameServerBaseUrl, "http://127.0.0.1:8123");
+  EXPECT_EQ(error, "");
+
+  setenv(GoogleSdkLocalConfig::kGameServerUrlVariable, "127.0.0.1:8123", 1);
+  (void)GoogleSdkLocalConfig::Load(error);
+  EXPECT_EQ(error, "gameServerBaseUrl is missing or invalid.");
+
+  setenv(GoogleSdkLocalConfig::kGameServerUrlVariable, "", 1);
+  EXPECT_EQ(GoogleSdkLocalConfig::Load(error).gameServerBaseUrl, "https://game-server.invalid");
+  unsetenv(GoogleSdkLocalConfig::kGameServerUrlVariable);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <ctime>
@@ -140,6 +141,45 @@ TEST_F(StandInTest, ChooserOutcomesOtherThanAChoiceAnswerWithoutAToken) {
   chooser_->Push(ChooserAnswer::NeverAnswer());
   SignIn("n", false);
   EXPECT_FALSE(Next().has_value()) << "a chooser left open answers nothing";
+}
+
+// A loop on a simulated clock waits for the stand-in between frames: it must not read as
+// idle while an answer is still being made, only once every request has been answered.
+TEST(StandInIdleTest, IsIdleOnlyOnceEveryRequestHasBeenAnswered) {
+  platform::signin::StandInSettings settings;
+  settings.accounts = {{"account-a", "Ann"}};
+  settings.issuerKey = kIssuerKey;
+  settings.answerDelay = std::chrono::milliseconds(300);
+  std::atomic<int> answers{0};
+  platform::signin::GoogleCredentialStandIn standIn(
+      settings, std::make_shared<platform::signin::ScriptedAccountChooser>(),
+      [&answers](const std::string&, const std::string&, const std::string&) { ++answers; });
+  EXPECT_TRUE(standIn.WaitUntilIdle(std::chrono::milliseconds(0)));
+  standIn.SignIn("Bridge", kAudience, "nonce", true);
+  standIn.ClearCredentialState("Bridge");
+  EXPECT_FALSE(standIn.WaitUntilIdle(std::chrono::milliseconds(50)));
+  EXPECT_TRUE(standIn.WaitUntilIdle(std::chrono::seconds(5)));
+  EXPECT_EQ(answers.load(), 2);
+}
+
+TEST(StandInIdleTest, AStoppedStandInDropsWhatItWasAskedAndAnswersNothingMore) {
+  platform::signin::StandInSettings settings;
+  settings.accounts = {{"account-a", "Ann"}};
+  settings.issuerKey = kIssuerKey;
+  settings.answerDelay = std::chrono::milliseconds(200);
+  std::atomic<int> answers{0};
+  platform::signin::GoogleCredentialStandIn standIn(
+      settings, std::make_shared<platform::signin::ScriptedAccountChooser>(),
+      [&answers](const std::string&, const std::string&, const std::string&) { ++answers; });
+  standIn.SignIn("Bridge", kAudience, "first", true);
+  standIn.SignIn("Bridge", kAudience, "second", true);
+  standIn.Stop();
+  const int answeredBeforeTheStop = answers.load();
+  EXPECT_LE(answeredBeforeTheStop, 1) << "the queued request is dropped";
+  standIn.SignIn("Bridge", kAudience, "third", true);
+  EXPECT_TRUE(standIn.WaitUntilIdle(std::chrono::milliseconds(0)));
+  standIn.Stop();  // a second stop finds the thread already ended
+  EXPECT_EQ(answers.load(), answeredBeforeTheStop) << "the thread ended with the first stop";
 }
 
 TEST_F(StandInTest, CallsWithTheWrongArgumentsAreRefusedAsJavaThrows) {
