@@ -32,11 +32,7 @@ class ForkingServerChannelTest : public ServerChannelTest {
     StopServerProcess();
     api_.reset();
     server_.reset();
-    options.appId = kAppId;
-    options.appSecret = secret_;
-    options.idTokenIssuerKey = issuerKey_;
-    options.idTokenAudience = kAudience;
-    options.storeReceiptKey = storeKey_;
+    FillServerIdentity(options);
     int pipeEnds[2];
     ASSERT_EQ(::pipe(pipeEnds), 0);
     serverPid_ = ::fork();

@@ -59,6 +59,15 @@ class GooglePlayBillingTest : public ServerChannelTest {
     EXPECT_EQ(answeredOn, std::this_thread::get_id()) << "store answers are delivered on the main thread";
     return answer.value_or(PlatformPurchaseResult{});
   }
+  // The purchase routine's session check answers from the signed-in test session.
+  game::GoogleSdkPurchaseRoutine::Hooks SessionHooks() {
+    game::GoogleSdkPurchaseRoutine::Hooks hooks;
+    hooks.EnsureJwtSessionReady = [this](engine::Component&, bool* ready) -> engine::Routine {
+      *ready = session_->HasValidToken();
+      co_return;
+    };
+    return hooks;
+  }
   std::vector<PlatformPurchaseRecord> Restore() {
     std::optional<std::vector<PlatformPurchaseRecord>> answer;
     bridge_->RestorePurchases(*runner_, [&](const auto& records) { answer = records; });
@@ -123,12 +132,8 @@ TEST_F(GooglePlayBillingTest, APurchaseThroughTheStoreIsCreditedOnceAcrossAResta
   ASSERT_TRUE(SignIn().Success);
   PurchaseRewards rewards;
   game::OrderRecoveryService recovery(*api_, &rewards.service, &rewards.resolver, nullptr, {small_}, *preferences_);
-  game::GoogleSdkPurchaseRoutine::Hooks hooks;
-  hooks.EnsureJwtSessionReady = [this](engine::Component&, bool* ready) -> engine::Routine {
-    *ready = session_->HasValidToken();
-    co_return;
-  };
-  game::GoogleSdkPurchaseRoutine routine(*api_, recovery, &rewards.service, &rewards.resolver, bridge_.get(), hooks);
+  game::GoogleSdkPurchaseRoutine routine(*api_, recovery, &rewards.service, &rewards.resolver, bridge_.get(),
+                                         SessionHooks());
 
   // Not preloaded: the product is queried on demand.
   routine.StartPurchase(*runner_, &small_);
@@ -148,12 +153,8 @@ TEST_F(GooglePlayBillingTest, APendingPurchaseIsNotCredited) {
   ASSERT_TRUE(SignIn().Success);
   PurchaseRewards rewards;
   game::OrderRecoveryService recovery(*api_, &rewards.service, &rewards.resolver, nullptr, {small_}, *preferences_);
-  game::GoogleSdkPurchaseRoutine::Hooks hooks;
-  hooks.EnsureJwtSessionReady = [this](engine::Component&, bool* ready) -> engine::Routine {
-    *ready = session_->HasValidToken();
-    co_return;
-  };
-  game::GoogleSdkPurchaseRoutine routine(*api_, recovery, &rewards.service, &rewards.resolver, bridge_.get(), hooks);
+  game::GoogleSdkPurchaseRoutine routine(*api_, recovery, &rewards.service, &rewards.resolver, bridge_.get(),
+                                         SessionHooks());
   script_->nextDialog = StoreScript::DialogOutcome::BuyPending;
 
   routine.StartPurchase(*runner_, &small_);

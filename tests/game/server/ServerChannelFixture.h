@@ -63,16 +63,21 @@ class ServerChannelTest : public ::testing::Test {
     }
   }
 
-  // Restarts the server with `options` (the app identity and keys are filled in).
-  void StartServer(gameserver::GameServerOptions options) {
-    api_.reset();
-    network_ = std::make_unique<game::WebRequestNetworkClient>();
-    server_.reset();
+  // The app identity and the keys this fixture's client and stand-ins use.
+  void FillServerIdentity(gameserver::GameServerOptions& options) const {
     options.appId = kAppId;
     options.appSecret = secret_;
     options.idTokenIssuerKey = issuerKey_;
     options.idTokenAudience = kAudience;
     options.storeReceiptKey = storeKey_;
+  }
+
+  // Restarts the server with `options` (the app identity and keys are filled in).
+  void StartServer(gameserver::GameServerOptions options) {
+    api_.reset();
+    network_ = std::make_unique<game::WebRequestNetworkClient>();
+    server_.reset();
+    FillServerIdentity(options);
     if (options.products.empty()) options.products = {{"coins_small", {{"rewards", {{"2", 1}}}}}, {"coins_big", {}}};
     server_ = std::make_unique<gameserver::GameServer>(
         std::move(options), std::make_unique<gameserver::SqliteGameServerStore>(serverData_.Path()));
