@@ -8,6 +8,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "platform/host/HostStandIn.h"
+#include "platform/screens/StandInPanels.h"
 
 namespace engine {
 class EventSystem;
@@ -22,8 +23,7 @@ namespace platform::host {
 class HostStandInScreens final : public engine::Component {
  public:
   static constexpr const char* ObjectName = "OrvaneSdkHostScreens";
-  // Above every canvas the game builds.
-  static constexpr int SortingOrder = 30000;
+  static constexpr int SortingOrder = screens::kScreensSortingOrder;
 
   // Puts the screens in place for `host` once, when the engine draws a UI (headless runs
   // have none, and their scripts answer the host instead). Main thread.
@@ -34,7 +34,6 @@ class HostStandInScreens final : public engine::Component {
  private:
   enum class Screen { None, AccountPicker, Terms, Store };
 
-  void KeepPointerInput();
   // `host` null hides every screen.
   void Show(Screen screen, HostStandIn* host);
   void BuildAccountPicker(engine::GameObject* panel, HostStandIn& host);
