@@ -41,6 +41,7 @@
 #include "game/server/VantaroRewardAdapters.h"
 #include "platform/billing/DevStoreReceipt.h"
 #include "platform/billing/GooglePlayBillingStandIn.h"
+#include "platform/screens/StandInPromptScreen.h"
 #include "platform/signin/GoogleCredentialStandIn.h"
 
 namespace app {
@@ -49,8 +50,8 @@ namespace {
 
 constexpr const char* kIssuerKeyFileVariable = "VANTARO_DEV_SIGNIN_ISSUER_KEY_FILE";
 
-// Until the account chooser is drawn with the game's UI, the desktop signs in with its
-// one development account.
+// With no screen to choose on (a headless run), the desktop signs in with its one
+// development account.
 class FirstAccountChooser final : public platform::signin::AccountChooser {
  public:
   platform::signin::ChooserAnswer Choose(const std::vector<platform::signin::StandInAccount>&) override {
@@ -61,6 +62,13 @@ class FirstAccountChooser final : public platform::signin::AccountChooser {
 DesktopServerStandIns& StandIns() {
   static DesktopServerStandIns standIns;
   return standIns;
+}
+
+// The stand-ins' questions to the player (the account chooser, the store's purchase sheet),
+// shown once the start scene has put their screen in place.
+const std::shared_ptr<platform::screens::StandInPrompt>& DesktopPrompt() {
+  if (!StandIns().prompt) StandIns().prompt = std::make_shared<platform::screens::StandInPrompt>();
+  return StandIns().prompt;
 }
 
 bool& ScriptedSignIn() {
@@ -240,6 +248,7 @@ void RegisterDesktopBilling(engine::interop::InProcessInterop& interop) {
     engine::log::Error(std::string("server channel: the store stand-in cannot sell: ") + error.what());
     script = std::make_shared<platform::billing::StoreScript>();
   }
+  script->askPlayer = platform::billing::PlayerStoreDialog(DesktopPrompt());
   StandIns().store = script;
   platform::billing::GooglePlayBillingStandIn::Register(interop, std::move(script));
 }
@@ -261,7 +270,8 @@ void RegisterDesktopSignIn(engine::interop::InProcessInterop& interop) {
     chooser = StandIns().chooser;
   } else {
     settings.accounts = {{"desktop-player", "Desktop Player"}};
-    chooser = std::make_shared<FirstAccountChooser>();
+    chooser = std::make_shared<platform::signin::PlayerAccountChooser>(DesktopPrompt(),
+                                                                       std::make_shared<FirstAccountChooser>());
   }
   StandIns().signIn = std::make_shared<platform::signin::GoogleCredentialStandIn>(
       settings, std::move(chooser), [](const std::string& object, const std::string& method, const std::string& payload) {
@@ -278,6 +288,7 @@ void RemoveDesktopSignIn() {
   StandIns().signIn.reset();
   StandIns().chooser.reset();
   StandIns().store.reset();
+  StandIns().prompt.reset();
 }
 
 void StartServerChannel(std::function<void()> enterGame) {
@@ -306,6 +317,7 @@ void BuildServerChannelStartScene() {
   canvas->AddComponent<engine::Canvas>()->SetSortingOrder(0);
   canvas->AddComponent<engine::CanvasScaler>();
   engine::GameObject::Create("GameStart")->AddComponent<ServerChannelGameStart>();
+  platform::screens::StandInPromptScreen::InstallFor(StandIns().prompt);
 }
 
 void ServerChannelGameStart::Start() {

@@ -16,6 +16,9 @@ class ScriptedAccountChooser;
 namespace platform::billing {
 struct StoreScript;
 }
+namespace platform::screens {
+class StandInPrompt;
+}
 
 namespace app {
 
@@ -67,6 +70,8 @@ struct DesktopServerStandIns {
   std::shared_ptr<platform::signin::GoogleCredentialStandIn> signIn;
   std::shared_ptr<platform::signin::ScriptedAccountChooser> chooser;
   std::shared_ptr<platform::billing::StoreScript> store;
+  // The questions the sign-in and store stand-ins put to the player in a window run.
+  std::shared_ptr<platform::screens::StandInPrompt> prompt;
 };
 [[nodiscard]] const DesktopServerStandIns& InstalledServerStandIns();
 

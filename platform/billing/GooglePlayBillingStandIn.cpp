@@ -53,6 +53,7 @@ GooglePlayBillingStandIn::~GooglePlayBillingStandIn() {
     std::lock_guard lock(queueMutex);
     stopping = true;
   }
+  stopAsking.request_stop();
   queueSignal.notify_all();
   worker.join();
 }
@@ -113,16 +114,23 @@ std::string GooglePlayBillingStandIn::Initialize(const std::string& productIdsJs
 }
 
 std::string GooglePlayBillingStandIn::LaunchPurchase(const std::string& productId, const std::string& accountId) {
-  std::lock_guard lock(script->mutex);
-  ++script->dialogsShown;
-  const auto outcome = script->nextDialog;
-  if (outcome == StoreScript::DialogOutcome::LaunchFail || !script->prices.contains(productId)) {
+  std::optional<std::string> price;
+  {
+    std::lock_guard lock(script->mutex);
+    ++script->dialogsShown;
+    auto found = script->prices.find(productId);
+    if (found != script->prices.end()) price = found->second;
+  }
+  if (!price) return engine::WriteCompact({{"responseCode", kError}, {"launched", false}, {"purchases", Json::array()}});
+  const auto outcome = DialogOutcomeFor(productId, *price);
+  if (outcome == StoreScript::DialogOutcome::LaunchFail) {
     return engine::WriteCompact({{"responseCode", kError}, {"launched", false}, {"purchases", Json::array()}});
   }
   if (outcome == StoreScript::DialogOutcome::Cancel || outcome == StoreScript::DialogOutcome::Fail) {
     const int code = outcome == StoreScript::DialogOutcome::Cancel ? kUserCanceled : kError;
     return engine::WriteCompact({{"responseCode", code}, {"launched", true}, {"purchases", Json::array()}});
   }
+  std::lock_guard lock(script->mutex);
   StoreScript::OwnedPurchase purchase;
   purchase.productId = productId;
   purchase.orderId = "GPA." + engine::NewGuidHex().substr(0, 16);
@@ -136,6 +144,31 @@ std::string GooglePlayBillingStandIn::LaunchPurchase(const std::string& productI
   script->owned.push_back(purchase);
   return engine::WriteCompact(
       {{"responseCode", kOk}, {"launched", true}, {"purchases", Json::array({PurchaseJson(purchase)})}});
+}
+
+StoreScript::DialogOutcome GooglePlayBillingStandIn::DialogOutcomeFor(const std::string& productId,
+                                                                      const std::string& price) {
+  StoreScript::PlayerDialog askPlayer;
+  {
+    std::lock_guard lock(script->mutex);
+    askPlayer = script->askPlayer;
+  }
+  if (askPlayer) {
+    if (auto chosen = askPlayer(productId, price, stopAsking.get_token())) return *chosen;
+  }
+  std::lock_guard lock(script->mutex);
+  return script->nextDialog;
+}
+
+StoreScript::PlayerDialog PlayerStoreDialog(std::shared_ptr<screens::StandInPrompt> prompt) {
+  return [prompt = std::move(prompt)](const std::string& productId, const std::string& price,
+                                      std::stop_token stop) -> std::optional<StoreScript::DialogOutcome> {
+    if (!prompt || !prompt->HasScreen()) return std::nullopt;
+    const auto chosen = prompt->Ask("Store", productId + "\n" + price, {"Buy", "Pay later", "Cancel"}, stop);
+    if (chosen == 0u) return StoreScript::DialogOutcome::Buy;
+    if (chosen == 1u) return StoreScript::DialogOutcome::BuyPending;
+    return StoreScript::DialogOutcome::Cancel;
+  };
 }
 
 std::string GooglePlayBillingStandIn::QueryPurchases() {

@@ -7,12 +7,15 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <stop_token>
 #include <string_view>
 #include <thread>
 #include <vector>
 
 #include "engine/interop/InProcessInterop.h"
+#include "platform/screens/StandInPrompt.h"
 
 namespace platform::billing {
 
@@ -33,6 +36,13 @@ struct StoreScript {
   bool setupSucceeds = true;
   std::map<std::string, std::string, std::less<>> prices;  // product id → formatted price
   DialogOutcome nextDialog = DialogOutcome::Buy;
+  // When set, the purchase dialog asks it first (on the stand-in's thread, without `mutex`
+  // held; it may block until the player has chosen, or until the token asks it to stop when
+  // the store object is destroyed); nothing from it means nobody is there to choose, and
+  // `nextDialog` answers as scripted.
+  using PlayerDialog =
+      std::function<std::optional<DialogOutcome>(const std::string& productId, const std::string& price, std::stop_token)>;
+  PlayerDialog askPlayer;
   // Makes the purchase token of a bought product (a test may mint receipts its server
   // accepts); a random one when empty, and always for a pending purchase.
   std::function<std::string(const std::string& productId, const std::string& orderId)> mintToken;
@@ -48,6 +58,10 @@ struct StoreScript {
   // false when one still is not. Takes `mutex`.
   [[nodiscard]] bool WaitUntilIdle(std::chrono::milliseconds limit);
 };
+
+// A purchase dialog the player answers on `prompt`'s screen: Buy, Pay later (a payment that
+// settles later, answered as pending) or Cancel; a closed prompt or a stop cancels.
+[[nodiscard]] StoreScript::PlayerDialog PlayerStoreDialog(std::shared_ptr<screens::StandInPrompt> prompt);
 
 // The store side of the billing bridge, registered under ClassName. Its methods answer
 // through the listener object they are given (a proxy of ListenerInterface), always from
@@ -82,6 +96,8 @@ class GooglePlayBillingStandIn final : public engine::interop::InProcessObject {
   std::string Initialize(const std::string& productIdsJson);
   std::string LaunchPurchase(const std::string& productId, const std::string& accountId);
   std::string QueryPurchases();
+  // The player's choice when the script asks for one, else the scripted outcome.
+  StoreScript::DialogOutcome DialogOutcomeFor(const std::string& productId, const std::string& price);
 
   engine::interop::JavaInterop* interop;
   std::shared_ptr<StoreScript> script;
@@ -89,6 +105,8 @@ class GooglePlayBillingStandIn final : public engine::interop::InProcessObject {
   std::condition_variable queueSignal;
   std::deque<std::function<void()>> queue;
   bool stopping = false;
+  // Ends a purchase dialog the player has not answered when the object goes.
+  std::stop_source stopAsking;
   std::thread worker;
 };
 

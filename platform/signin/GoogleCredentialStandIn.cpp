@@ -96,6 +96,28 @@ int ScriptedAccountChooser::TimesShown() const {
   return timesShown_;
 }
 
+PlayerAccountChooser::PlayerAccountChooser(std::shared_ptr<screens::StandInPrompt> prompt,
+                                           std::shared_ptr<AccountChooser> unattended)
+    : prompt_(std::move(prompt)), unattended_(std::move(unattended)) {
+  if (!prompt_ || !unattended_) throw std::invalid_argument("the player's chooser needs a prompt and a fallback");
+}
+
+ChooserAnswer PlayerAccountChooser::Choose(const std::vector<StandInAccount>& accounts) {
+  if (!prompt_->HasScreen()) return unattended_->Choose(accounts);
+  std::vector<std::string> options;
+  for (const StandInAccount& account : accounts) options.push_back(account.displayName);
+  options.emplace_back("Cancel");
+  const std::optional<std::size_t> chosen =
+      prompt_->Ask("Choose an account", "to continue to Vantaro", std::move(options), abandoned_.get_token());
+  if (!chosen || *chosen >= accounts.size()) return ChooserAnswer::Cancel();
+  return ChooserAnswer::Choose(*chosen);
+}
+
+void PlayerAccountChooser::Abandon() {
+  abandoned_.request_stop();
+  unattended_->Abandon();
+}
+
 GoogleCredentialStandIn::GoogleCredentialStandIn(StandInSettings settings, std::shared_ptr<AccountChooser> chooser,
                                                  MessageSender sender)
     : settings_(std::move(settings)), chooser_(std::move(chooser)), sender_(std::move(sender)) {
@@ -112,6 +134,7 @@ void GoogleCredentialStandIn::Stop() {
     stopping_ = true;
     jobs_.clear();
   }
+  chooser_->Abandon();
   wake_.notify_all();
   idle_.notify_all();
   if (worker_.joinable()) worker_.join();

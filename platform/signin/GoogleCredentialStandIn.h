@@ -7,12 +7,14 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <stop_token>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/interop/InProcessInterop.h"
+#include "platform/screens/StandInPrompt.h"
 
 namespace platform::signin {
 
@@ -43,6 +45,9 @@ class AccountChooser {
  public:
   virtual ~AccountChooser() = default;
   virtual ChooserAnswer Choose(const std::vector<StandInAccount>& accounts) = 0;
+  // Ends a choice under way, unanswered, and any later one at once: the stand-in calls it
+  // when it stops, before it waits for its thread.
+  virtual void Abandon() {}
 };
 
 // A chooser that gives its queued answers in order, then cancels. Thread-safe.
@@ -56,6 +61,21 @@ class ScriptedAccountChooser final : public AccountChooser {
   mutable std::mutex mutex_;
   std::deque<ChooserAnswer> answers_;
   int timesShown_ = 0;
+};
+
+// A chooser the player answers on `prompt`'s screen: one button per account and Cancel. With
+// no screen shown it leaves the choice to `unattended` (the one desktop account, say); a
+// closed prompt or an abandoned choice cancels.
+class PlayerAccountChooser final : public AccountChooser {
+ public:
+  PlayerAccountChooser(std::shared_ptr<screens::StandInPrompt> prompt, std::shared_ptr<AccountChooser> unattended);
+  ChooserAnswer Choose(const std::vector<StandInAccount>& accounts) override;
+  void Abandon() override;
+
+ private:
+  std::shared_ptr<screens::StandInPrompt> prompt_;
+  std::shared_ptr<AccountChooser> unattended_;
+  std::stop_source abandoned_;
 };
 
 struct StandInSettings {

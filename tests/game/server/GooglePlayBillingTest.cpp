@@ -128,6 +128,33 @@ TEST_F(GooglePlayBillingTest, StoreFailuresAreReportedByKind) {
   EXPECT_TRUE(Initialize({})) << "no products: ready at once";
 }
 
+// In a window the player answers the purchase sheet; with nobody to answer it, the script does.
+TEST_F(GooglePlayBillingTest, ThePlayersAnswerToThePurchaseSheetComesBeforeTheScript) {
+  ASSERT_TRUE(Initialize({small_}));
+  std::string asked;
+  std::optional<StoreScript::DialogOutcome> playerAnswer = StoreScript::DialogOutcome::Cancel;
+  script_->askPlayer = [&](const std::string& productId, const std::string& price, std::stop_token) {
+    asked = productId + " " + price;
+    return playerAnswer;
+  };
+  script_->nextDialog = StoreScript::DialogOutcome::Buy;
+  const PlatformPurchaseResult cancelled = Buy(small_, "VO-1");
+  EXPECT_TRUE(cancelled.UserCancelled);
+  EXPECT_EQ(asked, "coins_small €0.99");
+  EXPECT_TRUE(script_->owned.empty());
+
+  playerAnswer = StoreScript::DialogOutcome::BuyPending;
+  const PlatformPurchaseResult pending = Buy(small_, "VO-2");
+  ASSERT_TRUE(pending.Success);
+  ASSERT_EQ(script_->owned.size(), 1u);
+  EXPECT_EQ(script_->owned[0].purchaseState, 2);
+
+  playerAnswer.reset();
+  EXPECT_TRUE(Buy(small_, "VO-3").Success) << "the scripted Buy";
+  ASSERT_EQ(script_->owned.size(), 2u);
+  EXPECT_EQ(script_->owned[1].purchaseState, 1);
+}
+
 TEST_F(GooglePlayBillingTest, APurchaseThroughTheStoreIsCreditedOnceAcrossARestart) {
   ASSERT_TRUE(SignIn().Success);
   PurchaseRewards rewards;
