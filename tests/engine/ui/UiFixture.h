@@ -66,6 +66,12 @@ class UiFixture : public ::testing::Test {
     Pointer(engine::PointerPhase::Press, x, y);
     Pointer(engine::PointerPhase::Release, x, y);
   }
+  // A tap at the middle of `element` as laid out now.
+  void TapOn(engine::RectTransform* element) {
+    engine::Canvas::ForceUpdateCanvases();
+    const engine::PixelRect rect = element->ScreenRect();
+    Tap(rect.x + rect.width / 2, rect.y + rect.height / 2);
+  }
 
   engine::PixelImage Render() {
     device_->Clear({0, 0, 0, 255});

@@ -29,11 +29,6 @@ class HostStandInScreensTest : public enginetest::UiFixture {
     });
     return found;
   }
-  void TapOn(engine::RectTransform* element) {
-    engine::Canvas::ForceUpdateCanvases();
-    const engine::PixelRect rect = element->ScreenRect();
-    Tap(rect.x + rect.width / 2, rect.y + rect.height / 2);
-  }
   bool ScreenShown() {
     engine::GameObject* root = engine::GameObject::Find(HostStandInScreens::ObjectName);
     return root != nullptr && root->transform()->Find("Screen") != nullptr;

@@ -120,11 +120,6 @@ class StandInPromptScreenTest : public enginetest::UiFixture {
     }
     return nullptr;
   }
-  void TapOn(engine::RectTransform* element) {
-    engine::Canvas::ForceUpdateCanvases();
-    const engine::PixelRect rect = element->ScreenRect();
-    Tap(rect.x + rect.width / 2, rect.y + rect.height / 2);
-  }
   bool ScreenShown() {
     return engine::GameObject::Find(StandInPromptScreen::ObjectName)->transform()->Find("Screen") != nullptr;
   }
