@@ -52,13 +52,7 @@ class ForkingServerChannelTest : public ServerChannelTest {
                           ::read(pipeEnds[0], &port, sizeof port) == static_cast<ssize_t>(sizeof port);
     ::close(pipeEnds[0]);
     ASSERT_TRUE(answered && port > 0) << "the server process did not start";
-    port_ = port;
-    config_.gameServerBaseUrl = "http://127.0.0.1:" + std::to_string(port_) + "/";
-    config_.appId = kAppId;
-    config_.appSecret = secret_;
-    config_.timeoutSeconds = 5;
-    session_ = std::make_unique<game::JwtSession>(*preferences_, *credentials_);
-    api_ = std::make_unique<game::GameServerApi>(config_, *network_, *session_);
+    ConnectClient(port);
   }
 
   void StopServerProcess() {

@@ -185,6 +185,14 @@ class GoogleBootstrapFlowTest : public server_channel_testing::ServerChannelTest
     return Settle();
   }
 
+  // The first start-up, or once there is a flow, a Retry on its error screen.
+  bool BootstrapOrRetry() {
+    loading_.error.reset();
+    if (flow_ == nullptr) return Bootstrap();
+    loading_.retry();
+    return Settle();
+  }
+
   bool Settle() {
     return RunUntil([this] { return completions_ > 0 || loading_.error.has_value() || gateway_.visible; });
   }

@@ -79,13 +79,7 @@ TEST_F(Flow, AnInteractiveFailureOrMissingCredentialEndsOnTheGoogleErrorScreen) 
   for (const ChooserAnswer& answer : {ChooserAnswer::Fail("Credential manager crashed."), ChooserAnswer::NoCredential()}) {
     SCOPED_TRACE(static_cast<int>(answer.kind));
     chooser_->Push(answer);
-    if (flow_ == nullptr) {
-      ASSERT_TRUE(Bootstrap());
-    } else {
-      loading_.error.reset();
-      loading_.retry();
-      ASSERT_TRUE(RunUntil([&] { return gateway_.visible; }));
-    }
+    ASSERT_TRUE(BootstrapOrRetry());
     ASSERT_TRUE(gateway_.visible);
     ASSERT_TRUE(Press());
     ASSERT_TRUE(RunUntil([&] { return loading_.error.has_value(); }));
@@ -180,13 +174,7 @@ TEST_F(Flow, ServerFailuresAreClassifiedAndShownWithTheirKeys) {
   for (const FailureCase& failure : cases) {
     SCOPED_TRACE(failure.name);
     ScriptFault(failure.faultPath, failure.kind);
-    loading_.error.reset();
-    if (flow_ == nullptr) {
-      ASSERT_TRUE(Bootstrap());
-    } else {
-      loading_.retry();
-      ASSERT_TRUE(Settle());
-    }
+    ASSERT_TRUE(BootstrapOrRetry());
     ASSERT_TRUE(loading_.error.has_value());
     EXPECT_EQ(flow_->FatalCategory(), failure.expected);
     EXPECT_EQ(*loading_.error, std::make_pair("T:" + std::string(failure.textKey), "T:" + std::string(failure.tipKey)));
@@ -216,13 +204,7 @@ TEST_F(Flow, NoAnswerFromTheServerIsANetworkFailureOrNoConnection) {
                                                          {false, StartupErrorCategory::NetworkUnavailable}};
   for (const auto& [reachable, expected] : cases) {
     networkReachable_ = reachable;
-    loading_.error.reset();
-    if (flow_ == nullptr) {
-      ASSERT_TRUE(Bootstrap());
-    } else {
-      loading_.retry();
-      ASSERT_TRUE(Settle());
-    }
+    ASSERT_TRUE(BootstrapOrRetry());
     ASSERT_TRUE(loading_.error.has_value());
     EXPECT_EQ(flow_->FatalCategory(), expected);
   }

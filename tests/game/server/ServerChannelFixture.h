@@ -81,7 +81,12 @@ class ServerChannelTest : public ::testing::Test {
     if (options.products.empty()) options.products = {{"coins_small", {{"rewards", {{"2", 1}}}}}, {"coins_big", {}}};
     server_ = std::make_unique<gameserver::GameServer>(
         std::move(options), std::make_unique<gameserver::SqliteGameServerStore>(serverData_.Path()));
-    port_ = server_->Start(0);
+    ConnectClient(server_->Start(0));
+  }
+
+  // Points this fixture's client at the server listening on loopback `port`.
+  void ConnectClient(int port) {
+    port_ = port;
     config_.gameServerBaseUrl = "http://127.0.0.1:" + std::to_string(port_) + "/";
     config_.appId = kAppId;
     config_.appSecret = secret_;
