@@ -35,6 +35,11 @@ std::optional<PromptQuestion> StandInPrompt::Current() const {
   return current_;
 }
 
+std::uint64_t StandInPrompt::CurrentId() const {
+  std::lock_guard lock(mutex_);
+  return current_ && !answer_ ? current_->id : 0;
+}
+
 bool StandInPrompt::Answer(std::uint64_t id, std::size_t option) {
   {
     std::lock_guard lock(mutex_);

@@ -34,8 +34,10 @@ class StandInPrompt {
   [[nodiscard]] std::optional<std::size_t> Ask(std::string title, std::string message,
                                                std::vector<std::string> options, std::stop_token stop = {});
 
-  // Main thread: the question being shown, if any.
+  // Main thread: the question being shown, if any, and just its id (0 for none), which a
+  // screen can check each frame without copying the question.
   [[nodiscard]] std::optional<PromptQuestion> Current() const;
+  [[nodiscard]] std::uint64_t CurrentId() const;
   // Main thread: answers question `id` with option `option`. False, and nothing changes,
   // when that question is no longer shown or has no such option.
   bool Answer(std::uint64_t id, std::size_t option);

@@ -18,8 +18,7 @@ void StandInPromptScreen::InstallFor(const std::shared_ptr<StandInPrompt>& promp
 void StandInPromptScreen::Update() {
   KeepPointerInput(gameObject(), ownInput_);
   auto prompt = prompt_.lock();
-  const std::optional<PromptQuestion> question = prompt ? prompt->Current() : std::nullopt;
-  if ((question ? question->id : 0) != shownId_) Show(question);
+  if ((prompt ? prompt->CurrentId() : 0) != shownId_) Show(prompt ? prompt->Current() : std::nullopt);
 }
 
 void StandInPromptScreen::Show(const std::optional<PromptQuestion>& question) {
