@@ -6,6 +6,8 @@
 #include <regex>
 #include <utility>
 
+#include "engine/text/Utf8.h"
+
 namespace game {
 namespace {
 
@@ -25,24 +27,6 @@ constexpr std::array<NamedEntity, 24> kNamedEntities{{
     {"laquo", 0xAB},    {"raquo", 0xBB},     {"deg", 0xB0},       {"times", 0xD7},
 }};
 
-void AppendUtf8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 // The code point of a reference's body ("amp", "#169", "#xA9"), or nothing.
 std::optional<std::uint32_t> ReferenceCodePoint(std::string_view body) {
   if (body.size() >= 2 && body[0] == '#') {
@@ -58,8 +42,7 @@ std::optional<std::uint32_t> ReferenceCodePoint(std::string_view body) {
       if (digit < 0) return std::nullopt;
       value = value * (hex ? 16 : 10) + static_cast<std::uint32_t>(digit);
     }
-    const bool surrogate = value >= 0xD800 && value <= 0xDFFF;
-    if (value == 0 || value > 0x10FFFF || surrogate) return std::nullopt;
+    if (value == 0 || value > 0x10FFFF || engine::IsSurrogate(value)) return std::nullopt;
     return value;
   }
   for (const NamedEntity& entity : kNamedEntities) {
@@ -92,7 +75,7 @@ std::string HtmlDecode(std::string_view text) {
       const std::size_t end = text.find(';', i + 1);
       if (end != std::string_view::npos && end - i <= 12) {
         if (const auto cp = ReferenceCodePoint(text.substr(i + 1, end - i - 1))) {
-          AppendUtf8(out, *cp);
+          engine::AppendUtf8(out, *cp);
           i = end + 1;
           continue;
         }
