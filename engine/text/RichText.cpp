@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <charconv>
 #include <utility>
+
+#include "engine/text/AsciiText.h"
 
 namespace engine {
 namespace {
@@ -46,12 +47,6 @@ std::optional<int> HexDigit(char c) {
   return std::nullopt;
 }
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 std::string_view Unquote(std::string_view value) {
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
     return value.substr(1, value.size() - 2);
@@ -61,17 +56,17 @@ std::string_view Unquote(std::string_view value) {
 
 // Parses the inside of <...>; nullopt when it is not a known well-formed opening tag.
 std::optional<OpenTag> ParseOpening(std::string_view inside) {
-  if (EqualsIgnoringCase(inside, "b")) return OpenTag{TagKind::Bold, {}};
-  if (EqualsIgnoringCase(inside, "i")) return OpenTag{TagKind::Italic, {}};
+  if (EqualsIgnoringAsciiCase(inside, "b")) return OpenTag{TagKind::Bold, {}};
+  if (EqualsIgnoringAsciiCase(inside, "i")) return OpenTag{TagKind::Italic, {}};
   const std::size_t equals = inside.find('=');
   if (equals == std::string_view::npos) return std::nullopt;
   const std::string_view name = inside.substr(0, equals);
   const std::string_view value = Unquote(inside.substr(equals + 1));
-  if (EqualsIgnoringCase(name, "color")) {
+  if (EqualsIgnoringAsciiCase(name, "color")) {
     if (auto color = ParseColorValue(value)) return OpenTag{TagKind::Colour, *color};
     return std::nullopt;
   }
-  if (EqualsIgnoringCase(name, "size")) {
+  if (EqualsIgnoringAsciiCase(name, "size")) {
     const bool percent = !value.empty() && value.back() == '%';
     const std::string_view digits = percent ? value.substr(0, value.size() - 1) : value;
     int number = 0;
@@ -90,10 +85,10 @@ std::optional<OpenTag> ParseOpening(std::string_view inside) {
 std::optional<TagKind> ParseClosing(std::string_view inside) {
   if (inside.empty() || inside.front() != '/') return std::nullopt;
   const std::string_view name = inside.substr(1);
-  if (EqualsIgnoringCase(name, "b")) return TagKind::Bold;
-  if (EqualsIgnoringCase(name, "i")) return TagKind::Italic;
-  if (EqualsIgnoringCase(name, "color")) return TagKind::Colour;
-  if (EqualsIgnoringCase(name, "size")) return TagKind::Size;
+  if (EqualsIgnoringAsciiCase(name, "b")) return TagKind::Bold;
+  if (EqualsIgnoringAsciiCase(name, "i")) return TagKind::Italic;
+  if (EqualsIgnoringAsciiCase(name, "color")) return TagKind::Colour;
+  if (EqualsIgnoringAsciiCase(name, "size")) return TagKind::Size;
   return std::nullopt;
 }
 
@@ -132,7 +127,7 @@ std::optional<Rgba8> ParseColorValue(std::string_view value) {
     }
   }
   for (const NamedColor& named : kNamedColors) {
-    if (EqualsIgnoringCase(named.name, value)) return named.color;
+    if (EqualsIgnoringAsciiCase(named.name, value)) return named.color;
   }
   return std::nullopt;
 }

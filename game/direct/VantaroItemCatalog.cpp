@@ -1,9 +1,9 @@
 #include "game/direct/VantaroItemCatalog.h"
 
-#include <cctype>
 #include <charconv>
 #include <limits>
 
+#include "engine/text/AsciiText.h"
 #include "game/direct/DirectText.h"
 #include "game/player/save/CoreData.h"
 
@@ -25,14 +25,6 @@ std::optional<std::int32_t> ParseSignedInt32(std::string_view text) {
   return value;
 }
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  }
-  return true;
-}
-
 using CountSetter = void (CoreData::*)(int);
 constexpr std::array<CountSetter, 9> kSetters{
     &CoreData::SavePlayerCoin,     &CoreData::SaveSingleBreaker,  &CoreData::SaveRowBreaker,
@@ -50,7 +42,7 @@ std::optional<int> VantaroItemCatalog::TryResolveAlias(std::string_view rewardKe
     if (c != '-' && c != '_' && c != ' ') compact.push_back(c);
   }
   for (const Alias& alias : AliasToItemId) {
-    if (EqualsIgnoringCase(alias.name, compact)) return alias.itemId;
+    if (engine::EqualsIgnoringAsciiCase(alias.name, compact)) return alias.itemId;
   }
   return std::nullopt;
 }

@@ -1,18 +1,13 @@
 #include "game/login/LoginLegalDocuments.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstddef>
 #include <string_view>
 
+#include "engine/text/AsciiText.h"
+
 namespace game {
 namespace {
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
 
 using OlderMember = std::optional<LoginLegalDocumentData> LoginLegalBundleResponseData::*;
 
@@ -20,7 +15,7 @@ const LoginLegalDocumentData* FindDocument(const LoginLegalBundleResponseData* b
                                            std::size_t fallbackPosition, OlderMember olderMember) {
   if (bundle == nullptr) return nullptr;
   for (const LoginLegalDocumentData& document : bundle->documents) {
-    if (EqualsIgnoringCase(document.document_type, type)) return &document;
+    if (engine::EqualsIgnoringAsciiCase(document.document_type, type)) return &document;
   }
   if (fallbackPosition < bundle->documents.size()) return &bundle->documents[fallbackPosition];
   const std::optional<LoginLegalDocumentData>& older = bundle->*olderMember;

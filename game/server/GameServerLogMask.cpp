@@ -2,24 +2,18 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
 #include "engine/json/StrictJson.h"
+#include "engine/text/AsciiText.h"
 
 namespace game {
 namespace {
 
 constexpr std::string_view kRedacted = "<redacted>";
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-           return std::tolower(x) == std::tolower(y);
-         });
-}
-
 bool IsSensitiveMember(std::string_view name) {
   constexpr std::array<std::string_view, 4> kNames = {"id_token", "token", "purchase_token", "nonce"};
-  return std::any_of(kNames.begin(), kNames.end(), [&](std::string_view n) { return EqualsIgnoringCase(name, n); });
+  return std::any_of(kNames.begin(), kNames.end(), [&](std::string_view n) { return engine::EqualsIgnoringAsciiCase(name, n); });
 }
 
 void Redact(engine::Json& value) {
@@ -38,8 +32,8 @@ void Redact(engine::Json& value) {
 
 std::string MaskHeaderValue(std::string_view name, std::string_view value) {
   if (value.empty()) return "<empty>";
-  if (EqualsIgnoringCase(name, "Authorization")) return "Bearer <redacted>";
-  if (EqualsIgnoringCase(name, "X-Sign")) {
+  if (engine::EqualsIgnoringAsciiCase(name, "Authorization")) return "Bearer <redacted>";
+  if (engine::EqualsIgnoringAsciiCase(name, "X-Sign")) {
     return std::string(value.substr(0, 6)) + "...(" + std::to_string(value.size()) + ")";
   }
   return std::string(value);

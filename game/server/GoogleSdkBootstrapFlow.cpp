@@ -1,7 +1,6 @@
 #include "game/server/GoogleSdkBootstrapFlow.h"
 
 #include <algorithm>
-#include <cctype>
 #include <stdexcept>
 #include <utility>
 
@@ -10,6 +9,7 @@
 #include "engine/routine/Wait.h"
 #include "engine/scene/GameObject.h"
 #include "engine/storage/StorageError.h"
+#include "engine/text/AsciiText.h"
 #include "engine/time/Time.h"
 #include "game/server/WebRequestNetworkClient.h"
 
@@ -24,12 +24,6 @@ void LogWarning(const std::string& message) { engine::log::Warning(std::string(k
 
 std::string BoolText(bool value) { return value ? "True" : "False"; }
 std::string OrEmpty(const std::string& text) { return text.empty() ? "<empty>" : text; }
-
-bool EqualsIgnoringCase(std::string_view left, std::string_view right) {
-  return left.size() == right.size() && std::equal(left.begin(), left.end(), right.begin(), [](char a, char b) {
-           return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-         });
-}
 
 double RealNow() { return engine::Time::realtimeSinceStartup(); }
 
@@ -441,7 +435,7 @@ engine::Routine GoogleSdkBootstrapFlow::AuthenticateWithGameServer(PlatformSignI
     outcome->success = true;
     co_return;
   }
-  if (EqualsIgnoringCase(result.ErrorMessage, "terms_not_accepted")) {
+  if (engine::EqualsIgnoringAsciiCase(result.ErrorMessage, "terms_not_accepted")) {
     LogWarning("server requires legal consent, resetting local consent state.");
     if (deps.seams.consent != nullptr) deps.seams.consent->Withdraw(legalBundle);
     if (loginGateway != nullptr) loginGateway->SetLegalBundle(legalBundle);

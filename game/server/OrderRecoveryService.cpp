@@ -1,13 +1,13 @@
 #include "game/server/OrderRecoveryService.h"
 
 #include <algorithm>
-#include <cctype>
 #include <memory>
 
 #include "engine/core/CrashPoints.h"
 #include "engine/core/Log.h"
 #include "engine/crypto/Guid.h"
 #include "engine/routine/Wait.h"
+#include "engine/text/AsciiText.h"
 #include "engine/time/Time.h"
 #include "game/server/PlayerPrefsJsonStore.h"
 #include "game/server/SdkTime.h"
@@ -18,12 +18,6 @@ namespace {
 std::string Shown(std::string_view value) { return value.empty() ? "<empty>" : std::string(value); }
 std::string Token(std::string_view token) { return token.empty() ? "<empty>" : "<redacted>"; }
 std::string Flag(bool value) { return value ? "True" : "False"; }
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
 
 template <typename T>
 struct Answer {
@@ -47,7 +41,7 @@ OrderRecoveryService::OrderRecoveryService(GameServerApi& gameServerApi, RewardS
 std::string OrderRecoveryService::NewTraceId() { return "trace-" + engine::NewGuidHex(); }
 
 bool OrderRecoveryService::IsPaid(bool success, bool verified, std::string_view status) {
-  return success && verified && EqualsIgnoringCase(status, "paid");
+  return success && verified && engine::EqualsIgnoringAsciiCase(status, "paid");
 }
 
 CachedOrderStore OrderRecoveryService::LoadCache() const {

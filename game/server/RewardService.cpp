@@ -1,11 +1,11 @@
 #include "game/server/RewardService.h"
 
-#include <cctype>
 #include <charconv>
 #include <limits>
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/text/AsciiText.h"
 #include "game/direct/RechargeData.h"
 #include "game/common/Configuration.h"
 
@@ -25,19 +25,13 @@ std::optional<std::int32_t> ParseItemId(std::string_view text) {
 
 namespace {
 
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-  return text;
-}
-
 std::optional<std::int32_t> InRange(std::int64_t value) {
   if (value < 0 || value > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
   return static_cast<std::int32_t>(value);
 }
 
 std::optional<std::int32_t> ParseCountText(std::string_view text) {
-  text = Trim(text);
+  text = engine::TrimAsciiSpace(text);
   bool negative = false;
   if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
     negative = text.front() == '-';

@@ -1,32 +1,14 @@
 #include "game/server/VantaroRewardAdapters.h"
 
-#include <cctype>
 #include <map>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/text/AsciiText.h"
 #include "game/direct/VantaroItemCatalog.h"
 #include "game/player/save/CoreData.h"
 
 namespace game {
-namespace {
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-  return text;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 bool VantaroRewardAdapter::ApplyReward(const RewardGrantData* rewardData) {
   if (rewardData == nullptr) return false;
   bool applied = false;
@@ -64,8 +46,8 @@ bool VantaroRewardCatalogAdapter::IsKnownItemId(std::int32_t itemId) const {
 bool VantaroRewardCatalogAdapter::TryResolveLegacyReward(std::string_view rewardKey, std::int64_t amount,
                                                          std::int32_t& itemId) const {
   itemId = 0;
-  const std::string_view key = Trim(rewardKey);
-  if (amount <= 0 || !(EqualsIgnoringCase(key, "coin") || EqualsIgnoringCase(key, "coins"))) return false;
+  const std::string_view key = engine::TrimAsciiSpace(rewardKey);
+  if (amount <= 0 || !(engine::EqualsIgnoringAsciiCase(key, "coin") || engine::EqualsIgnoringAsciiCase(key, "coins"))) return false;
   itemId = VantaroItemCatalog::CoinItemId;
   return true;
 }
