@@ -37,12 +37,8 @@ constexpr std::string_view kAuthority = "DIRECT_GAMECENTER";
 constexpr double kRedeemTimeoutSeconds = 60.0;
 
 constexpr std::string_view kPaymentsUnavailable = "Payments are unavailable. Please try again later.";
-constexpr std::string_view kRedeemEmpty = "Please enter a redeem code.";
-constexpr std::string_view kRedeemTooLong = "Redeem code is too long.";
-constexpr std::string_view kRedeemRefused = "A redeem request is already pending or services are unavailable.";
 constexpr std::string_view kRedeemUnavailable = "Redeeming is unavailable. Please try again later.";
 constexpr std::string_view kRedeemTimedOut = "Redeem request timed out. The request is still pending.";
-constexpr std::string_view kRedeemPending = "Redeemed, but reward delivery is pending. Please try again later.";
 
 bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t\r\n\v\f") == std::string_view::npos; }
 
@@ -173,13 +169,13 @@ GiftCodeRedeemOutcome DirectSdkBootstrapFlow::Failed(std::string message) {
 }
 
 void DirectSdkBootstrapFlow::RedeemWithHost(const std::string& rawCode, GoogleSdkRuntime::ResultCallback callback) {
-  const auto refuse = [&callback](std::string_view message) {
-    if (callback) callback(false, std::string(message));
-  };
   const std::string code = GiftCodeRedeemService::TrimCode(rawCode);
-  if (code.empty()) return refuse(kRedeemEmpty);
-  if (GiftCodeRedeemService::CharacterCount(code) > GiftCodeRedeemService::MaxCodeLength) return refuse(kRedeemTooLong);
-  if (!CanRedeem()) return refuse(kRedeemRefused);
+  std::string_view refusal = GiftCodeRedeemService::RefusalOf(code);
+  if (refusal.empty() && !CanRedeem()) refusal = GiftCodeRedeemService::RedeemRefused;
+  if (!refusal.empty()) {
+    if (callback) callback(false, std::string(refusal));
+    return;
+  }
 
   redeemBusy = true;
   redeemCallback = std::move(callback);
@@ -243,7 +239,7 @@ void DirectSdkBootstrapFlow::HandleRedeem(const std::string& payloadJson) {
   } catch (const std::exception& error) {
     engine::log::Warning(std::string("DirectSdkBootstrapFlow: gift-code reward pending: ") + error.what());
     Diagnostic("redeem", "reward_pending");
-    outcome = Failed(std::string(kRedeemPending));
+    outcome = Failed(std::string(GiftCodeRedeemService::RedeemPending));
   }
   FinishRedeem(outcome);
 }

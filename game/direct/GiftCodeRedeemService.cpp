@@ -42,6 +42,12 @@ std::string GiftCodeRedeemService::TrimCode(std::string_view code) {
   return std::string(code);
 }
 
+std::string_view GiftCodeRedeemService::RefusalOf(std::string_view trimmedCode) {
+  if (trimmedCode.empty()) return RedeemEmpty;
+  if (CharacterCount(trimmedCode) > MaxCodeLength) return RedeemTooLong;
+  return {};
+}
+
 std::size_t GiftCodeRedeemService::CharacterCount(std::string_view text) {
   return static_cast<std::size_t>(
       std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));

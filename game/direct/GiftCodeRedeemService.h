@@ -22,6 +22,12 @@ class GiftCodeRedeemService {
   GiftCodeRedeemService() = delete;
 
   static constexpr std::size_t MaxCodeLength = 128;  // characters (code points)
+  // What the dialog shows, on either channel, for a code that is not sent and for a
+  // redemption whose reward could not be credited yet.
+  static constexpr std::string_view RedeemEmpty = "Please enter a redeem code.";
+  static constexpr std::string_view RedeemTooLong = "Redeem code is too long.";
+  static constexpr std::string_view RedeemRefused = "A redeem request is already pending or services are unavailable.";
+  static constexpr std::string_view RedeemPending = "Redeemed, but reward delivery is pending. Please try again later.";
   static constexpr std::string_view SummaryOverflowWarning =
       "GiftCodeRedeemService: ignored reward summary amount because the cumulative value would overflow. itemId=";
 
@@ -47,6 +53,8 @@ class GiftCodeRedeemService {
   // The code without the blanks around it (white space, including the wide and
   // no-break spaces of phone keyboards).
   [[nodiscard]] static std::string TrimCode(std::string_view code);
+  // Why a trimmed code cannot be sent (RedeemEmpty, RedeemTooLong), or "" when it can.
+  [[nodiscard]] static std::string_view RefusalOf(std::string_view trimmedCode);
   // Code points of UTF-8 text.
   [[nodiscard]] static std::size_t CharacterCount(std::string_view text);
 };

@@ -116,13 +116,13 @@ void ServerRuntimeChannel::StartPurchase(const RechargeProductDefinition& defini
 }
 
 void ServerRuntimeChannel::Redeem(const std::string& rawCode, GoogleSdkRuntime::ResultCallback callback) {
-  const auto refuse = [&callback](std::string_view message) {
-    if (callback) callback(false, std::string(message));
-  };
   const std::string code = GiftCodeRedeemService::TrimCode(rawCode);
-  if (code.empty()) return refuse(RedeemEmpty);
-  if (GiftCodeRedeemService::CharacterCount(code) > GiftCodeRedeemService::MaxCodeLength) return refuse(RedeemTooLong);
-  if (!CanRedeem()) return refuse(RedeemRefused);
+  std::string_view refusal = GiftCodeRedeemService::RefusalOf(code);
+  if (refusal.empty() && !CanRedeem()) refusal = RedeemRefused;
+  if (!refusal.empty()) {
+    if (callback) callback(false, std::string(refusal));
+    return;
+  }
   redeemBusy = true;
   Flow()->RedeemDetailed(code, [this, life = alive, callback = std::move(callback)](
                                    const ServiceResult<RedeemResponseData>& result) {
@@ -136,7 +136,7 @@ void ServerRuntimeChannel::Redeem(const std::string& rawCode, GoogleSdkRuntime::
     GoogleSdkBootstrapFlow* current = Flow();
     if (current == nullptr || !current->CreditRedeemedReward(result.Data)) {
       engine::log::Warning("ServerRuntimeChannel: a redeemed gift code's reward could not be credited.");
-      callback(false, std::string(RedeemPending));
+      callback(false, std::string(GiftCodeRedeemService::RedeemPending));
       return;
     }
     callback(true, describeReward ? describeReward(result.Data.reward) : std::string());

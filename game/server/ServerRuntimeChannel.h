@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/json/StrictJson.h"
+#include "game/direct/GiftCodeRedeemService.h"
 #include "game/host/GoogleSdkRuntime.h"
 #include "game/server/BillingProductDefinition.h"
 #include "game/server/GameServerTypes.h"
@@ -27,12 +28,8 @@ class ServerRuntimeChannel final : public GoogleSdkRuntime::OnlineChannel {
   // The player's words for what a redeemed reward granted ("" for nothing to say).
   using RewardDescriber = std::function<std::string(const engine::Json& reward)>;
 
-  // The host channel's player texts, which the dialog shows as they stand.
-  static constexpr std::string_view RedeemEmpty = "Please enter a redeem code.";
-  static constexpr std::string_view RedeemTooLong = "Redeem code is too long.";
-  static constexpr std::string_view RedeemRefused =
-      "A redeem request is already pending or services are unavailable.";
-  static constexpr std::string_view RedeemPending = "Redeemed, but reward delivery is pending. Please try again later.";
+  // A code refused while another is pending or the flow is not ready: the host channel's text.
+  static constexpr std::string_view RedeemRefused = GiftCodeRedeemService::RedeemRefused;
 
   ServerRuntimeChannel(FlowLocator flow, std::function<void()> keepEarlySaveRequest,
                        RewardDescriber describeReward = {});
