@@ -17,4 +17,6 @@ std::string_view TrimAsciiSpace(std::string_view text) {
   return text;
 }
 
+bool IsAsciiBlank(std::string_view text) { return TrimAsciiSpace(text).empty(); }
+
 }  // namespace engine

@@ -13,4 +13,7 @@ namespace engine {
 // `text` without leading and trailing ASCII white space (space, \t, \n, \v, \f, \r).
 [[nodiscard]] std::string_view TrimAsciiSpace(std::string_view text);
 
+// Empty, or only ASCII white space.
+[[nodiscard]] bool IsAsciiBlank(std::string_view text);
+
 }  // namespace engine

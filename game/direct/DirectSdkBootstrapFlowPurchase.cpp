@@ -10,6 +10,7 @@
 #include "engine/json/StrictJson.h"
 #include "engine/routine/Wait.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/text/AsciiText.h"
 #include "game/direct/DirectErrors.h"
 #include "game/direct/DirectRedeemReceipts.h"
 #include "game/direct/DirectRewardProtocol.h"
@@ -39,8 +40,6 @@ constexpr double kRedeemTimeoutSeconds = 60.0;
 constexpr std::string_view kPaymentsUnavailable = "Payments are unavailable. Please try again later.";
 constexpr std::string_view kRedeemUnavailable = "Redeeming is unavailable. Please try again later.";
 constexpr std::string_view kRedeemTimedOut = "Redeem request timed out. The request is still pending.";
-
-bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t\r\n\v\f") == std::string_view::npos; }
 
 std::optional<std::string> StringMember(const engine::Json& payload, std::string_view key) {
   const auto found = payload.find(key);
@@ -87,7 +86,7 @@ void DirectSdkBootstrapFlow::InstallPurchasesAndRedeem() {
 // ---- purchases ---------------------------------------------------------------------
 
 void DirectSdkBootstrapFlow::StartHostPurchase(const RechargeProductDefinition& product) {
-  if (!CanUsePayments() || !product.Enabled || IsBlank(product.ProductId)) {
+  if (!CanUsePayments() || !product.Enabled || engine::IsAsciiBlank(product.ProductId)) {
     ProjectUiBridge::FloatingTextRaw(kPaymentsUnavailable);
     return;
   }
@@ -117,7 +116,7 @@ void DirectSdkBootstrapFlow::HandlePurchase(const std::string& payloadJson) {
   const std::optional<std::string> key = StringMember(payload, "transactionKey");
   bool localHandled = false;
   try {
-    const bool usableKey = key && !IsBlank(*key);
+    const bool usableKey = key && !engine::IsAsciiBlank(*key);
     CoreData* data = CoreData::instance;
     // A key already credited is finished whatever authority it now comes under: refusing
     // it would leave a paid purchase pending at the host, delivered again at every start.
@@ -232,7 +231,7 @@ void DirectSdkBootstrapFlow::HandleRedeem(const std::string& payloadJson) {
   }
   std::optional<GiftCodeRedeemOutcome> outcome;
   try {
-    if (!key || IsBlank(*key) || StringMember(payload, "authorityMode") != kAuthority || !BindAccount()) {
+    if (!key || engine::IsAsciiBlank(*key) || StringMember(payload, "authorityMode") != kAuthority || !BindAccount()) {
       throw DirectDataError("REDEEM_FIELDS");
     }
     outcome = RedeemReceipts().CreditRedeemResult(*key, RewardText(payload).value_or("{}"), generation_);

@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/json/StrictJson.h"
+#include "engine/text/AsciiText.h"
 
 namespace game {
 namespace {
@@ -15,10 +16,6 @@ namespace {
 std::unique_ptr<RechargeProductCatalog>& Slot() {
   static std::unique_ptr<RechargeProductCatalog> catalogue;
   return catalogue;
-}
-
-bool IsBlank(std::string_view text) {
-  return text.find_first_not_of(" \t\r\n\v\f") == std::string_view::npos;
 }
 
 // Members a definition leaves out keep their defaults, which validation then judges; a
@@ -52,8 +49,8 @@ bool IsDefinedKind(RechargeProductKind kind) {
 }
 
 bool IsComplete(const RechargeProductDefinition& definition) {
-  return !IsBlank(definition.Key) && definition.SlotId > 0 && !IsBlank(definition.ProductId) &&
-         !IsBlank(definition.RewardKey) && definition.FallbackPriceSlot > 0 && IsDefinedKind(definition.ProductKind);
+  return !engine::IsAsciiBlank(definition.Key) && definition.SlotId > 0 && !engine::IsAsciiBlank(definition.ProductId) &&
+         !engine::IsAsciiBlank(definition.RewardKey) && definition.FallbackPriceSlot > 0 && IsDefinedKind(definition.ProductKind);
 }
 
 }  // namespace

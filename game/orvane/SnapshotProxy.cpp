@@ -3,18 +3,11 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/text/AsciiText.h"
 #include "game/orvane/InvalidOperationError.h"
 #include "game/orvane/ProxyArguments.h"
 
 namespace OrvaneSDK {
-namespace {
-
-bool IsBlank(const std::string& text) {
-  return text.find_first_not_of(" \t\n\r\v\f") == std::string::npos;
-}
-
-}  // namespace
-
 SnapshotProxy::SnapshotProxy(std::shared_ptr<OrvaneSdkSnapshotProvider> provider, int timeoutMilliseconds)
     : provider_(std::move(provider)), timeoutMilliseconds_(timeoutMilliseconds) {
   if (!provider_) throw std::invalid_argument("a snapshot proxy needs a provider");
@@ -28,7 +21,7 @@ std::string SnapshotProxy::BuildSnapshot() {
                                                 timeoutMilliseconds_)) {
     throw InvalidOperationError("Engine main-thread snapshot build timed out.");
   }
-  if (IsBlank(*result)) throw InvalidOperationError("Snapshot provider returned an empty snapshot.");
+  if (engine::IsAsciiBlank(*result)) throw InvalidOperationError("Snapshot provider returned an empty snapshot.");
   return *result;
 }
 
@@ -39,7 +32,7 @@ std::string SnapshotProxy::MigrateSnapshot(const std::string& dataJson) {
           timeoutMilliseconds_)) {
     throw InvalidOperationError("Engine main-thread snapshot migration timed out.");
   }
-  if (IsBlank(*result)) throw InvalidOperationError("Snapshot migration returned an empty snapshot.");
+  if (engine::IsAsciiBlank(*result)) throw InvalidOperationError("Snapshot migration returned an empty snapshot.");
   return *result;
 }
 

@@ -10,13 +10,10 @@
 #include "engine/core/Log.h"
 #include "engine/json/StrictJson.h"
 #include "engine/resources/Resources.h"
+#include "engine/text/AsciiText.h"
 
 namespace game {
 namespace {
-
-bool IsBlank(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
-}
 
 // An absolute http or https URI with a host.
 bool IsHttpUrl(std::string_view url) {
@@ -56,14 +53,14 @@ std::string GoogleSdkLocalConfig::GetCloudSaveKey() const {
 
 bool GoogleSdkLocalConfig::IsValid(std::string& error) const {
   error.clear();
-  if (IsBlank(gameServerBaseUrl) || !IsHttpUrl(gameServerBaseUrl)) {
+  if (engine::IsAsciiBlank(gameServerBaseUrl) || !IsHttpUrl(gameServerBaseUrl)) {
     error = "gameServerBaseUrl is missing or invalid.";
     return false;
   }
   for (const std::string* field : {&appId, &appSecret, &cloudSaveDataKey, &googleProjectId, &googleWebClientId,
                                    &googleAndroidClientId, &uploadKeySha1, &appSigningSha1,
                                    &googleCredentialBridgeClassName}) {
-    if (IsBlank(*field)) {
+    if (engine::IsAsciiBlank(*field)) {
       error = "A required Google SDK configuration field is missing.";
       return false;
     }
@@ -78,7 +75,7 @@ bool GoogleSdkLocalConfig::IsValid(std::string& error) const {
 GoogleSdkLocalConfig GoogleSdkLocalConfig::FromJsonText(std::string_view text, bool& resolvedToNull) {
   resolvedToNull = false;
   GoogleSdkLocalConfig config;
-  if (IsBlank(text)) {
+  if (engine::IsAsciiBlank(text)) {
     resolvedToNull = true;
     return config;
   }

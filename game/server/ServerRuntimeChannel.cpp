@@ -1,10 +1,9 @@
 #include "game/server/ServerRuntimeChannel.h"
 
-#include <algorithm>
-#include <cctype>
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/text/AsciiText.h"
 #include "game/direct/GiftCodeRedeemService.h"
 #include "game/direct/GiftCodeRewardAdapter.h"
 #include "game/direct/ProjectUiBridge.h"
@@ -18,10 +17,6 @@ namespace game {
 namespace {
 
 constexpr std::string_view kPaymentsUnavailable = "Payments are unavailable. Please try again later.";
-
-bool IsBlank(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
-}
 
 // The server's refusal in the host's error vocabulary: an error code and, for a rejection,
 // the message the host's rules read.
@@ -108,7 +103,7 @@ bool ServerRuntimeChannel::CanUsePayments() const { return IsReady() && Flow()->
 bool ServerRuntimeChannel::CanRedeem() const { return IsReady() && !redeemBusy; }
 
 void ServerRuntimeChannel::StartPurchase(const RechargeProductDefinition& definition) {
-  if (!CanUsePayments() || !definition.Enabled || IsBlank(definition.ProductId)) {
+  if (!CanUsePayments() || !definition.Enabled || engine::IsAsciiBlank(definition.ProductId)) {
     ProjectUiBridge::FloatingTextRaw(kPaymentsUnavailable);
     return;
   }

@@ -12,6 +12,7 @@
 #include "engine/storage/DamagedFileKeeper.h"
 #include "engine/storage/DataFolder.h"
 #include "engine/storage/StorageError.h"
+#include "engine/text/AsciiText.h"
 #include "game/common/Configuration.h"
 #include "game/common/SaturatingCount.h"
 #include "game/host/GoogleSdkRuntime.h"
@@ -78,10 +79,6 @@ std::int64_t CheckedIncrement(std::int64_t stamp, const char* which) {
     throw std::overflow_error(std::string("cannot save: ") + which + " is at the largest 64-bit value");
   }
   return stamp + 1;
-}
-
-bool IsBlankKey(std::string_view key) {
-  return std::all_of(key.begin(), key.end(), [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
 }
 
 std::int64_t NowUnixMilliseconds() {
@@ -367,7 +364,7 @@ void CoreData::ReadDirectKeys(const nlohmann::json& data, std::string_view key, 
 }
 
 void CoreData::CommitDirectReward(std::string_view key, bool redeem, const std::map<int, std::int32_t>& rewards) {
-  if (IsBlankKey(key) || rewards.empty()) throw SaveDataError("DIRECT_REWARD_EMPTY");
+  if (engine::IsAsciiBlank(key) || rewards.empty()) throw SaveDataError("DIRECT_REWARD_EMPTY");
   std::set<std::string>& processed = redeem ? directRedeems : directPurchases;
   if (processed.contains(std::string(key))) return;
 
