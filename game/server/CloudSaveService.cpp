@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/routine/Wait.h"
 #include "engine/time/Time.h"
+#include "game/server/GameServerLogMask.h"
 
 namespace game {
 namespace {
@@ -16,7 +17,7 @@ std::string Preview(const std::string& value) {
   return value.substr(0, kPreviewLength) + "...";
 }
 
-std::string Flag(bool value) { return value ? "True" : "False"; }
+constexpr auto Flag = &GameServerLogMask::FlagText;
 
 }  // namespace
 

@@ -15,7 +15,7 @@ namespace {
 
 std::string Field(std::string text) { return GameServerLogMask::Truncate(std::move(text)); }
 
-std::string BoolText(bool value) { return value ? "True" : "False"; }
+constexpr auto BoolText = &GameServerLogMask::FlagText;
 
 }  // namespace
 

@@ -73,4 +73,10 @@ std::string GameServerLogMask::OrEmptyMarker(std::string_view text) {
   return text.empty() ? std::string("<empty>") : std::string(text);
 }
 
+std::string GameServerLogMask::TokenMarker(std::string_view token) {
+  return token.empty() ? std::string("<empty>") : std::string(kRedacted);
+}
+
+std::string GameServerLogMask::FlagText(bool value) { return value ? "True" : "False"; }
+
 }  // namespace game

@@ -23,6 +23,10 @@ class GameServerLogMask {
   [[nodiscard]] static std::string Truncate(std::string text);
   // "<empty>" for an empty text, else the text.
   [[nodiscard]] static std::string OrEmptyMarker(std::string_view text);
+  // "<empty>" for no token, else "<redacted>": a log says whether there was one, never what.
+  [[nodiscard]] static std::string TokenMarker(std::string_view token);
+  // "True" or "False", as the logs spell flags.
+  [[nodiscard]] static std::string FlagText(bool value);
 };
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/json/StrictJson.h"
 #include "engine/scene/GameObject.h"
 #include "engine/threading/MainThreadDispatcher.h"
+#include "game/server/GameServerLogMask.h"
 
 namespace game {
 
@@ -28,7 +29,7 @@ std::map<std::string, Inbox, std::less<>>& Registry() {
   return registry;
 }
 
-std::string BoolText(bool value) { return value ? "True" : "False"; }
+constexpr auto BoolText = &GameServerLogMask::FlagText;
 
 bool OptionalFlag(const engine::Json& object, std::string_view key) {
   return engine::OptionalBool(object, key).value_or(false);

@@ -11,6 +11,7 @@
 #include "engine/storage/StorageError.h"
 #include "engine/text/AsciiText.h"
 #include "engine/time/Time.h"
+#include "game/server/GameServerLogMask.h"
 #include "game/server/WebRequestNetworkClient.h"
 
 namespace game {
@@ -22,8 +23,8 @@ constexpr std::string_view kPrefix = "GoogleSdkBootstrapFlow: ";
 void LogInfo(const std::string& message) { engine::log::Info(std::string(kPrefix) + message); }
 void LogWarning(const std::string& message) { engine::log::Warning(std::string(kPrefix) + message); }
 
-std::string BoolText(bool value) { return value ? "True" : "False"; }
-std::string OrEmpty(const std::string& text) { return text.empty() ? "<empty>" : text; }
+constexpr auto BoolText = &GameServerLogMask::FlagText;
+constexpr auto OrEmpty = &GameServerLogMask::OrEmptyMarker;
 
 double RealNow() { return engine::Time::realtimeSinceStartup(); }
 

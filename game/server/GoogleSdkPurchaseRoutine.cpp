@@ -5,15 +5,16 @@
 #include "engine/core/CrashPoints.h"
 #include "engine/core/Log.h"
 #include "engine/routine/Wait.h"
+#include "game/server/GameServerLogMask.h"
 
 namespace game {
 namespace {
 
 constexpr std::string_view kPrefix = "GoogleSdkBootstrapFlow: ";
 
-std::string Shown(std::string_view value) { return value.empty() ? "<empty>" : std::string(value); }
-std::string Token(std::string_view token) { return token.empty() ? "<empty>" : "<redacted>"; }
-std::string Flag(bool value) { return value ? "True" : "False"; }
+constexpr auto Shown = &GameServerLogMask::OrEmptyMarker;
+constexpr auto Token = &GameServerLogMask::TokenMarker;
+constexpr auto Flag = &GameServerLogMask::FlagText;
 
 void Warn(const std::string& text) { engine::log::Warning(std::string(kPrefix) + text); }
 void Info(const std::string& text) { engine::log::Info(std::string(kPrefix) + text); }

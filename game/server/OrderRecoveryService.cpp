@@ -9,15 +9,16 @@
 #include "engine/routine/Wait.h"
 #include "engine/text/AsciiText.h"
 #include "engine/time/Time.h"
+#include "game/server/GameServerLogMask.h"
 #include "game/server/PlayerPrefsJsonStore.h"
 #include "game/server/SdkTime.h"
 
 namespace game {
 namespace {
 
-std::string Shown(std::string_view value) { return value.empty() ? "<empty>" : std::string(value); }
-std::string Token(std::string_view token) { return token.empty() ? "<empty>" : "<redacted>"; }
-std::string Flag(bool value) { return value ? "True" : "False"; }
+constexpr auto Shown = &GameServerLogMask::OrEmptyMarker;
+constexpr auto Token = &GameServerLogMask::TokenMarker;
+constexpr auto Flag = &GameServerLogMask::FlagText;
 
 template <typename T>
 struct Answer {
