@@ -4,6 +4,8 @@
 #include <functional>
 #include <map>
 
+#include "app/OnlineChannel.h"
+
 namespace app {
 namespace {
 
@@ -113,7 +115,7 @@ class Parser {
     if (arg == "--start-boosters") return TextInto(result_.startBoosters);
     if (arg == "--channel") {
       return [this](const std::string& text) -> std::optional<std::string> {
-        if (text != "host" && text != "server") return "option '--channel' needs 'host' or 'server', got '" + text + "'";
+        if (!ParseOnlineChannel(text)) return "option '--channel' needs 'host' or 'server', got '" + text + "'";
         result_.channel = text;
         return std::nullopt;
       };

@@ -4,6 +4,8 @@
 #include <map>
 #include <optional>
 
+#include "app/OnlineChannel.h"
+
 namespace app {
 namespace {
 
@@ -140,7 +142,7 @@ std::variant<Scenario, std::string> ParseScenario(std::string_view text) {
     scenario.description = description->get<std::string>();
   }
   if (auto channel = document.find("channel"); channel != document.end()) {
-    if (!channel->is_string() || (*channel != "host" && *channel != "server")) {
+    if (!channel->is_string() || !ParseOnlineChannel(channel->get<std::string>())) {
       return std::string("\"channel\" must be \"host\" or \"server\"");
     }
     scenario.channel = channel->get<std::string>();
