@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/crypto/Guid.h"
+#include "engine/crypto/SecureRandom.h"
 #include "engine/json/StrictJson.h"
 
 namespace platform::billing {
@@ -46,7 +47,11 @@ Json PurchaseJson(const StoreScript::OwnedPurchase& purchase) {
 
 GooglePlayBillingStandIn::GooglePlayBillingStandIn(engine::interop::JavaInterop& interop,
                                                    std::shared_ptr<StoreScript> script)
-    : interop(&interop), script(std::move(script)), worker([this] { WorkerLoop(); }) {}
+    : interop(&interop), script(std::move(script)), worker([this] {
+        WorkerLoop();
+        // Order ids and minted receipts give the thread OpenSSL state of its own.
+        engine::ReleaseThreadCryptoState();
+      }) {}
 
 GooglePlayBillingStandIn::~GooglePlayBillingStandIn() {
   {

@@ -6,6 +6,7 @@
 
 #include "engine/crypto/Base64Url.h"
 #include "engine/crypto/Hash.h"
+#include "engine/crypto/SecureRandom.h"
 #include "engine/json/StrictJson.h"
 
 namespace platform::signin {
@@ -123,7 +124,11 @@ GoogleCredentialStandIn::GoogleCredentialStandIn(StandInSettings settings, std::
     : settings_(std::move(settings)), chooser_(std::move(chooser)), sender_(std::move(sender)) {
   if (!chooser_ || !sender_) throw std::invalid_argument("the sign-in stand-in needs a chooser and a sender");
   if (settings_.issuerKey.empty()) throw std::invalid_argument("the sign-in stand-in needs an issuer key");
-  worker_ = std::thread([this] { Run(); });
+  worker_ = std::thread([this] {
+    Run();
+    // Its answers sign tokens, which gives the thread OpenSSL state of its own.
+    engine::ReleaseThreadCryptoState();
+  });
 }
 
 GoogleCredentialStandIn::~GoogleCredentialStandIn() { Stop(); }
