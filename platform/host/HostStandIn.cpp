@@ -75,10 +75,6 @@ void HostStandIn::Post(const std::string& event, const Json& payload) {
 }
 
 void HostStandIn::PostCloudState(const std::string& state) {
-  {
-    std::lock_guard lock(mutex_);
-    cloudState_ = state;
-  }
   Post("CloudSyncStateChanged", {{"state", state}});
 }
 
@@ -163,16 +159,8 @@ Value HostStandIn::CallSnapshot(std::string_view method, const Arguments& argume
 
 // ---------------------------------------------------------------- start-up
 
-bool HostStandIn::InstallBuiltinUi() {
-  std::lock_guard lock(mutex_);
-  uiInstalled_ = true;
-  return true;
-}
-
-bool HostStandIn::BuiltinUiInstalled() const {
-  std::lock_guard lock(mutex_);
-  return uiInstalled_;
-}
+// The screens are put in place by the bridge object, on the main thread.
+bool HostStandIn::InstallBuiltinUi() { return true; }
 
 void HostStandIn::AttachHost(ObjectRef listener) {
   if (!listener) throw JavaException(kIllegalArgument, "attachHost: listener is null");
@@ -195,7 +183,6 @@ void HostStandIn::Initialize(const ObjectRef& activity, const std::string& confi
   {
     std::lock_guard lock(mutex_);
     initializeCalled_ = true;
-    activity_ = activity;
     ++attempt_;
     phase_ = HostBootstrapPhase::Idle;
     blockCause_ = BlockCause::None;
@@ -548,15 +535,9 @@ bool HostStandIn::SettledForMainThread() const {
 
 // ---------------------------------------------------------------- lifecycle
 
-void HostStandIn::OnHostResume() {
-  std::lock_guard lock(mutex_);
-  paused_ = false;
-}
-
-void HostStandIn::OnHostPause() {
-  std::lock_guard lock(mutex_);
-  paused_ = true;
-}
+// Nothing the stand-in does waits on the game being in the foreground.
+void HostStandIn::OnHostResume() {}
+void HostStandIn::OnHostPause() {}
 
 void HostStandIn::OnHostStop() {
   bool save = false;
@@ -742,6 +723,11 @@ void HostStandIn::StartPurchase(const std::string& productId) {
   });
 }
 
+bool HostStandIn::StoreDialogOpen() const {
+  std::lock_guard lock(mutex_);
+  return storeDialog_.has_value();
+}
+
 std::optional<std::string> HostStandIn::StoreDialogProduct() const {
   std::lock_guard lock(mutex_);
   if (!storeDialog_) return std::nullopt;
@@ -793,11 +779,15 @@ void HostStandIn::CompleteStorePurchase(const StoreDialog& dialog, HostStoreDeci
     Post("PurchaseStartFailed", {{"productId", dialog.productId}, {"errorCode", "HOST_STORAGE"}});
     return finished("FAILED");
   }
+  PostVerified(purchase, "purchase");
+}
+
+void HostStandIn::PostVerified(const HostPendingPurchase& purchase, const char* source) {
   Post("PurchaseVerified", {{"transactionKey", purchase.transactionKey},
                             {"productId", purchase.productId},
                             {"authorityMode", kAuthorityMode},
                             {"rewardJson", purchase.rewardJson},
-                            {"source", "purchase"}});
+                            {"source", source}});
 }
 
 void HostStandIn::RedeliverPendingPurchases(const std::string& userId) {
@@ -810,11 +800,7 @@ void HostStandIn::RedeliverPendingPurchases(const std::string& userId) {
   }
   for (const HostPendingPurchase& purchase : record.pending) {
     if (purchase.userId != userId) continue;
-    Post("PurchaseVerified", {{"transactionKey", purchase.transactionKey},
-                              {"productId", purchase.productId},
-                              {"authorityMode", kAuthorityMode},
-                              {"rewardJson", purchase.rewardJson},
-                              {"source", "recovery"}});
+    PostVerified(purchase, "recovery");
   }
 }
 

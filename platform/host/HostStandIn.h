@@ -103,7 +103,8 @@ class HostStandIn {
   [[nodiscard]] HostBootstrapPhase Phase() const;
   [[nodiscard]] std::vector<HostAccount> Accounts() const;
   [[nodiscard]] std::optional<std::string> StoreDialogProduct() const;
-  [[nodiscard]] bool BuiltinUiInstalled() const;
+  // Whether the store dialog waits on the player, without copying its product id.
+  [[nodiscard]] bool StoreDialogOpen() const;
   [[nodiscard]] const HostStandInFiles& Files() const noexcept { return files_; }
   // No task waiting or running and no event deliverable (held events do not count).
   [[nodiscard]] bool Quiet() const;
@@ -142,6 +143,8 @@ class HostStandIn {
   LoadOutcome LoadCloud(const std::string& userId, std::uint64_t attempt);
   void EnterBlocked(BlockCause cause, const std::string& errorCode, std::uint64_t attempt);
   void RedeliverPendingPurchases(const std::string& userId);
+  // "PurchaseVerified" for `purchase`; `source` is "purchase" or "recovery".
+  void PostVerified(const HostPendingPurchase& purchase, const char* source);
   void SaveCloud(const std::string& reason);
   void CompleteStorePurchase(const StoreDialog& dialog, HostStoreDecision decision);
   void FinishOnWorker(const std::string& transactionKey, bool localHandled);
@@ -171,8 +174,6 @@ class HostStandIn {
   std::optional<HostStandInConfig> config_;
   std::string initErrorCode_;
   bool initializeCalled_ = false;
-  bool uiInstalled_ = false;
-  ObjectRef activity_;
   ObjectRef listener_;
   ObjectRef snapshotProxy_;
   std::uint64_t attempt_ = 0;
@@ -186,9 +187,7 @@ class HostStandIn {
   std::uint64_t dirtySerial_ = 0;
   bool dirty_ = false;
   bool saveWaiting_ = false;
-  std::string cloudState_;
   bool online_ = true;
-  bool paused_ = false;
   bool stopping_ = false;
   std::optional<StoreDialog> storeDialog_;
   std::vector<std::string> telemetryBuffer_;

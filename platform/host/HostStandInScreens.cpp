@@ -26,7 +26,7 @@ void HostStandInScreens::Update() {
   auto host = host_.lock();
   if (!host) return Show(Screen::None, nullptr);
   Screen wanted = Screen::None;
-  if (host->StoreDialogProduct()) {
+  if (host->StoreDialogOpen()) {
     wanted = Screen::Store;
   } else if (host->Phase() == HostBootstrapPhase::ChoosingAccount) {
     wanted = Screen::AccountPicker;
