@@ -8,39 +8,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/routine/Wait.h"
+#include "game/direct/DirectText.h"
 #include "game/direct/ProjectTexts.h"
 #include "game/host/GoogleSdkRuntime.h"
 
 namespace game {
-namespace {
 
-// The code points trimmed around a code, as UTF-8.
-constexpr std::string_view kBlanks[] = {
-    "\xC2\x85",     "\xC2\xA0",     "\xE1\x9A\x80", "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82",
-    "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86", "\xE2\x80\x87", "\xE2\x80\x88",
-    "\xE2\x80\x89", "\xE2\x80\x8A", "\xE2\x80\xA8", "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F",
-    "\xE3\x80\x80",
-};
-
-bool IsAsciiBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
-// The length of the blank at the front (or, with `back`, at the end) of text; 0 for none.
-std::size_t BlankAt(std::string_view text, bool back) {
-  if (text.empty()) return 0;
-  if (IsAsciiBlank(back ? text.back() : text.front())) return 1;
-  for (std::string_view blank : kBlanks) {
-    if (back ? text.ends_with(blank) : text.starts_with(blank)) return blank.size();
-  }
-  return 0;
-}
-
-}  // namespace
-
-std::string GiftCodeRedeemService::TrimCode(std::string_view code) {
-  while (const std::size_t size = BlankAt(code, false)) code.remove_prefix(size);
-  while (const std::size_t size = BlankAt(code, true)) code.remove_suffix(size);
-  return std::string(code);
-}
+std::string GiftCodeRedeemService::TrimCode(std::string_view code) { return std::string(direct_text::Trim(code)); }
 
 std::string_view GiftCodeRedeemService::RefusalOf(std::string_view trimmedCode) {
   if (trimmedCode.empty()) return RedeemEmpty;
