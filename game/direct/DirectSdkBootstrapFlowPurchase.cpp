@@ -120,9 +120,10 @@ void DirectSdkBootstrapFlow::HandlePurchase(const std::string& payloadJson) {
     CoreData* data = CoreData::instance;
     // A key already credited is finished whatever authority it now comes under: refusing
     // it would leave a paid purchase pending at the host, delivered again at every start.
-    const bool credited = usableKey && BindAccount() && data != nullptr && data->directPurchases.count(*key) != 0;
+    const bool bound = usableKey && BindAccount();
+    const bool credited = bound && data != nullptr && data->directPurchases.count(*key) != 0;
     if (!credited) {
-      if (!usableKey || StringMember(payload, "authorityMode") != kAuthority || !BindAccount()) {
+      if (!bound || StringMember(payload, "authorityMode") != kAuthority) {
         throw DirectDataError("PAYMENT_FIELDS");
       }
       const auto product =
