@@ -254,15 +254,17 @@ DirectVantaroSnapshotProvider::KeptCredits DirectVantaroSnapshotProvider::KeepCr
   for (std::size_t i = 0; i < Shape::InventoryCounters.size(); ++i) {
     sums[i + 1] = Shape::ReadNonNegative(inventory, Shape::InventoryCounters[i]);
   }
+  kept.purchases = KeySet(root.at("processedTransactions"));
+  kept.redeems = KeySet(root.at("processedRedeems"));
   if (credits) {
-    const std::set<std::string> purchases = KeySet(root.at("processedTransactions"));
-    const std::set<std::string> redeems = KeySet(root.at("processedRedeems"));
     for (DirectCredit& credit : credits(owner)) {
-      if ((credit.redeem ? redeems : purchases).contains(credit.transactionKey)) continue;
+      std::set<std::string>& processed = credit.redeem ? kept.redeems : kept.purchases;
+      if (processed.contains(credit.transactionKey)) continue;
       for (const auto& [id, amount] : credit.rewards) {
         if (id < 1 || id > 9 || amount < 1) RefuseData("SNAPSHOT_CREDIT_INVALID");
         sums[static_cast<std::size_t>(id - 1)] += amount;
       }
+      processed.insert(credit.transactionKey);
       kept.credits.push_back(std::move(credit));
     }
   }
@@ -292,11 +294,8 @@ void DirectVantaroSnapshotProvider::AssignValidated(const Json& root, const Kept
   }
   data.directWalletSavedAt = Shape::ReadTimestamp(root.at("wallet"));
   data.directInventorySavedAt = Shape::ReadTimestamp(inventory);
-  data.directPurchases = KeySet(root.at("processedTransactions"));
-  data.directRedeems = KeySet(root.at("processedRedeems"));
-  for (const DirectCredit& credit : kept.credits) {
-    (credit.redeem ? data.directRedeems : data.directPurchases).insert(credit.transactionKey);
-  }
+  data.directPurchases = kept.purchases;
+  data.directRedeems = kept.redeems;
 
   engine::Preferences& store = configuration.preferenceStore();
   store.SetString(LifeSavedAtKey, std::to_string(Shape::ReadTimestamp(life)));

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,6 +90,9 @@ class DirectVantaroSnapshotProvider : public OrvaneSDK::OrvaneSdkSnapshotProvide
   struct KeptCredits {
     std::array<std::int32_t, 9> resources{};  // the snapshot's resources with the credits added
     std::vector<DirectCredit> credits;
+    // The snapshot's processed keys with the kept credits' keys added.
+    std::set<std::string> purchases;
+    std::set<std::string> redeems;
   };
   [[nodiscard]] KeptCredits KeepCredits(const engine::Json& root, const std::string& owner) const;
   void AssignValidated(const engine::Json& root, const KeptCredits& kept);
