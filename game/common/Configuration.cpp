@@ -283,6 +283,18 @@ Configuration::Configuration(engine::Preferences& preferences)
 
 Configuration::~Configuration() = default;
 
+int Configuration::ProductCoinOfSlot(int slot) const {
+  const int coins[8] = {product1Coin, product2Coin, product3Coin, product4Coin,
+                        product5Coin, product6Coin, product7Coin, product8Coin};
+  return slot >= 1 && slot <= 8 ? coins[slot - 1] : 0;
+}
+
+float Configuration::ProductPriceOfSlot(int slot) const {
+  const float prices[8] = {product1Price, product2Price, product3Price, product4Price,
+                           product5Price, product6Price, product7Price, product8Price};
+  return slot >= 1 && slot <= 8 ? prices[slot - 1] : 0.0f;
+}
+
 void Configuration::Awake() {
   engine::DontDestroyOnLoad(gameObject());
   sound = preferences_.GetInt(SoundPreference, 1) == 1;

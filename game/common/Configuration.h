@@ -94,6 +94,10 @@ class Configuration : public engine::Singleton<Configuration> {
   int maxLevel = 100;  // the data file may omit it
   int encouragingPopup = 0;
 
+  // The coin package of shop slot 1 … 8: its coins and its fixed price; 0 for any other slot.
+  [[nodiscard]] int ProductCoinOfSlot(int slot) const;
+  [[nodiscard]] float ProductPriceOfSlot(int slot) const;
+
  private:
   // Declared before the references below, which are bound to its members.
   LifeState lifeState_;

@@ -24,18 +24,7 @@ std::string RechargeData::GetFixedSlotsShowPrice(RechargeType type, int slotId) 
 
 float RechargeData::GetPriceBySlot(int slotId) {
   const Configuration* config = Configuration::instance;
-  if (config == nullptr) return 0.0f;
-  switch (slotId) {
-    case 1: return config->product1Price;
-    case 2: return config->product2Price;
-    case 3: return config->product3Price;
-    case 4: return config->product4Price;
-    case 5: return config->product5Price;
-    case 6: return config->product6Price;
-    case 7: return config->product7Price;
-    case 8: return config->product8Price;
-    default: return 0.0f;
-  }
+  return config != nullptr ? config->ProductPriceOfSlot(slotId) : 0.0f;
 }
 
 std::string RechargeData::FormatLocalPrice(float price) {
@@ -56,18 +45,7 @@ void RechargeData::SetFixedPriceLabel(engine::Text* label, int slotId) {
 
 int CoinsOfShopSlot(int slotId) {
   const Configuration* config = Configuration::instance;
-  if (config == nullptr) return 0;
-  switch (slotId) {
-    case 1: return config->product1Coin;
-    case 2: return config->product2Coin;
-    case 3: return config->product3Coin;
-    case 4: return config->product4Coin;
-    case 5: return config->product5Coin;
-    case 6: return config->product6Coin;
-    case 7: return config->product7Coin;
-    case 8: return config->product8Coin;
-    default: return 0;
-  }
+  return config != nullptr ? config->ProductCoinOfSlot(slotId) : 0;
 }
 
 }  // namespace game

@@ -30,18 +30,6 @@ std::function<void(engine::Text*, int)>& InstalledPriceLabel() {
   return setLabel;
 }
 
-int ProductCoins(const Configuration& config, int product) {
-  const int coins[8] = {config.product1Coin, config.product2Coin, config.product3Coin, config.product4Coin,
-                        config.product5Coin, config.product6Coin, config.product7Coin, config.product8Coin};
-  return product >= 1 && product <= 8 ? coins[product - 1] : 0;
-}
-
-float ProductPrice(const Configuration& config, int product) {
-  const float prices[8] = {config.product1Price, config.product2Price, config.product3Price, config.product4Price,
-                           config.product5Price, config.product6Price, config.product7Price, config.product8Price};
-  return product >= 1 && product <= 8 ? prices[product - 1] : 0.0f;
-}
-
 // The coin and price labels of the eight packages, and their buy buttons under
 // "Package N" of `packages` (bound with no root when `packages` is null).
 void FillPackages(std::array<engine::Text*, 8>& coins, std::array<engine::Text*, 8>& costs,
@@ -49,7 +37,7 @@ void FillPackages(std::array<engine::Text*, 8>& coins, std::array<engine::Text*,
   const Configuration* config = Configuration::instance;
   for (int product = 1; product <= ShopPurchaseHandler::kPackages; ++product) {
     if (engine::Text* label = coins[product - 1]; label != nullptr && config != nullptr) {
-      label->text = std::to_string(ProductCoins(*config, product));
+      label->text = std::to_string(config->ProductCoinOfSlot(product));
     }
     ShopPurchaseHandler::SetFixedPriceLabel(costs[product - 1], product);
     engine::Transform* root = packages != nullptr ? packages->Find("Package " + std::to_string(product)) : nullptr;
@@ -111,7 +99,7 @@ void ShopPurchaseHandler::SetFixedPriceLabel(engine::Text* label, int slotId) {
   }
   if (label == nullptr || Configuration::instance == nullptr) return;
   char text[32];
-  std::snprintf(text, sizeof text, "$%.2f", static_cast<double>(ProductPrice(*Configuration::instance, slotId)));
+  std::snprintf(text, sizeof text, "$%.2f", static_cast<double>(Configuration::instance->ProductPriceOfSlot(slotId)));
   label->text = text;
 }
 
