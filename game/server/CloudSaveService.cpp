@@ -130,18 +130,14 @@ void CloudSaveService::QueueImmediateSave(engine::Component* runner) {
   // The flag is raised first: a routine that ends before its first wait clears it while
   // StartRoutine is still running.
   uploadRunning = true;
-  const engine::RoutineHandle handle = runner->StartRoutine(UploadRoutine(runner), "CloudSaveUpload");
-  if (uploadRunning) uploadRoutine = handle;
+  (void)runner->StartRoutine(UploadRoutine(runner), "CloudSaveUpload");
 }
 
 engine::Routine CloudSaveService::UploadRoutine(engine::Component* runner) {
-  // Clears the handle however the routine finishes, so a later request starts a new one.
-  struct HandleReset {
+  // Clears the flag however the routine finishes, so a later request starts a new one.
+  struct RunningReset {
     CloudSaveService* service;
-    ~HandleReset() {
-      service->uploadRoutine = {};
-      service->uploadRunning = false;
-    }
+    ~RunningReset() { service->uploadRunning = false; }
   } reset{this};
   // Declared outside the loop: the routine frame keeps them across every await.
   FirstWriteConfirmation answer = FirstWriteConfirmation::Unknown;
@@ -185,7 +181,7 @@ engine::Routine CloudSaveService::UploadRoutine(engine::Component* runner) {
       isDirty = true;
       engine::log::Warning("[CloudSave] 上传失败，保留脏数据等待重试。envelopeParsed=" + Flag(result.EnvelopeParsed) +
                            " businessCode=" + std::to_string(result.BusinessCode) +
-                           " error=" + (result.ErrorMessage.empty() ? std::string("<empty>") : result.ErrorMessage));
+                           " error=" + GameServerLogMask::OrEmptyMarker(result.ErrorMessage));
       co_return;
     }
     RememberCloudRecordExists("");
@@ -251,14 +247,20 @@ void CloudSaveService::ResetSyncState() {
 void CloudSaveService::RememberCloudRecordExists(const std::string& updatedAt) {
   cloudRecordExists = true;
   missingConfirmedThisSession = false;
-  preferences->SetInt(CloudRecordSeenKey, 1);
-  if (!updatedAt.empty()) preferences->SetString(CloudRecordUpdatedAtKey, updatedAt);
+  // Each upload comes here: a value is set only when it changes, so that saving the
+  // preferences rewrites their file only then.
+  if (preferences->GetInt(CloudRecordSeenKey, 0) != 1) preferences->SetInt(CloudRecordSeenKey, 1);
+  if (!updatedAt.empty() && preferences->GetString(CloudRecordUpdatedAtKey, "") != updatedAt) {
+    preferences->SetString(CloudRecordUpdatedAtKey, updatedAt);
+  }
   preferences->Save();
 }
 
 void CloudSaveService::StoreDirtyFlag(bool dirty) {
+  // Every local change comes here; setting the flag only when it is not set yet keeps the
+  // save below from rewriting the preferences file each time.
   if (dirty) {
-    preferences->SetInt(CloudDirtyKey, 1);
+    if (preferences->GetInt(CloudDirtyKey, 0) != 1) preferences->SetInt(CloudDirtyKey, 1);
   } else {
     preferences->DeleteKey(CloudDirtyKey);
   }

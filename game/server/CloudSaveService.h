@@ -82,7 +82,6 @@ class CloudSaveService {
   bool missingConfirmedThisSession = false;
   double nextFirstWriteConfirmAllowedAt = 0.0;  // real seconds since start-up
   engine::RoutineHandle batchTimer;
-  engine::RoutineHandle uploadRoutine;
   bool uploadRunning = false;
   engine::Component* batchTimerRunner = nullptr;
 };
