@@ -20,6 +20,17 @@ constexpr auto Shown = &GameServerLogMask::OrEmptyMarker;
 constexpr auto Token = &GameServerLogMask::TokenMarker;
 constexpr auto Flag = &GameServerLogMask::FlagText;
 
+// A completed record of the same server order or the same store purchase.
+bool SamePurchase(const CompletedPurchaseRecord& record, std::string_view orderNo, std::string_view purchaseToken) {
+  return (!orderNo.empty() && record.orderNo == orderNo) ||
+         (!purchaseToken.empty() && record.purchaseToken == purchaseToken);
+}
+
+bool HasCompleted(const CachedOrderStore& cache, std::string_view orderNo, std::string_view purchaseToken) {
+  return std::any_of(cache.completedPurchases.begin(), cache.completedPurchases.end(),
+                     [&](const CompletedPurchaseRecord& record) { return SamePurchase(record, orderNo, purchaseToken); });
+}
+
 template <typename T>
 struct Answer {
   bool received = false;
@@ -94,12 +105,12 @@ void OrderRecoveryService::RecordCreatedOrder(const BillingProductDefinition& de
 void OrderRecoveryService::RecordPendingPurchase(std::string_view orderNo, const BillingProductDefinition& definition,
                                                  const PlatformPurchaseRecord& purchase) {
   const std::string order = orderNo.empty() ? purchase.ObfuscatedAccountId : std::string(orderNo);
-  if (IsPurchaseCompleted(order, purchase.PurchaseToken)) {
+  CachedOrderStore cache = LoadCache();
+  if (HasCompleted(cache, order, purchase.PurchaseToken)) {
     engine::log::Info("OrderRecoveryService: ignored already completed purchase. orderNo=" + Shown(order) +
                       " productId=" + Shown(purchase.ProductId) + " purchaseToken=" + Token(purchase.PurchaseToken));
     return;
   }
-  CachedOrderStore cache = LoadCache();
   std::erase_if(cache.pendingPurchases,
                 [&](const CachedPendingPurchase& p) { return p.purchaseToken == purchase.PurchaseToken; });
   cache.pendingPurchases.push_back({order, definition.Key, purchase.ProductId, definition.RechargeType,
@@ -114,20 +125,13 @@ void OrderRecoveryService::RecordPendingPurchase(std::string_view orderNo, const
 }
 
 bool OrderRecoveryService::IsPurchaseCompleted(std::string_view orderNo, std::string_view purchaseToken) const {
-  const CachedOrderStore cache = LoadCache();
-  return std::any_of(cache.completedPurchases.begin(), cache.completedPurchases.end(),
-                     [&](const CompletedPurchaseRecord& record) {
-                       return (!orderNo.empty() && record.orderNo == orderNo) ||
-                              (!purchaseToken.empty() && record.purchaseToken == purchaseToken);
-                     });
+  return HasCompleted(LoadCache(), orderNo, purchaseToken);
 }
 
 void OrderRecoveryService::MarkOrderCompleted(std::string_view orderNo, std::string_view purchaseToken) {
   CachedOrderStore cache = LoadCache();
-  std::erase_if(cache.completedPurchases, [&](const CompletedPurchaseRecord& record) {
-    return (!orderNo.empty() && record.orderNo == orderNo) ||
-           (!purchaseToken.empty() && record.purchaseToken == purchaseToken);
-  });
+  std::erase_if(cache.completedPurchases,
+                [&](const CompletedPurchaseRecord& record) { return SamePurchase(record, orderNo, purchaseToken); });
   if (!orderNo.empty() || !purchaseToken.empty()) {
     cache.completedPurchases.push_back({std::string(orderNo), std::string(purchaseToken), SdkTime::GetCurTimeStamp()});
   }
@@ -372,12 +376,7 @@ void OrderRecoveryService::PromoteRestored(CachedOrderStore& cache,
                                      [&](const auto& p) { return p.purchaseToken == purchase.PurchaseToken; });
     if (pending) continue;
     const std::string& orderNo = purchase.ObfuscatedAccountId;
-    const bool completed = std::any_of(cache.completedPurchases.begin(), cache.completedPurchases.end(),
-                                       [&](const CompletedPurchaseRecord& record) {
-                                         return (!orderNo.empty() && record.orderNo == orderNo) ||
-                                                record.purchaseToken == purchase.PurchaseToken;
-                                       });
-    if (completed) {
+    if (HasCompleted(cache, orderNo, purchase.PurchaseToken)) {
       engine::log::Info("OrderRecoveryService: skipped restored purchase already marked completed. orderNo=" +
                         Shown(orderNo) + " productId=" + purchase.ProductId +
                         " purchaseToken=" + Token(purchase.PurchaseToken));
