@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/json/StrictJson.h"
 #include "engine/scene/GameObject.h"
+#include "game/server/GameServerLogMask.h"
 
 namespace game {
 
@@ -196,9 +197,9 @@ void GooglePlayBillingBridge::Initialize(engine::Component&, const BillingProduc
       loaded = alive->prices.size();
       ready = alive->ready;
     }
-    engine::log::Info("GooglePlayBillingBridge: initialize completed. success=" + std::string(success ? "True" : "False") +
-                      " isReady=" + (ready ? "True" : "False") + " loadedDetailCount=" + std::to_string(loaded) +
-                      " message=" + (message.empty() ? "<empty>" : message));
+    engine::log::Info("GooglePlayBillingBridge: initialize completed. success=" + GameServerLogMask::FlagText(success) +
+                      " isReady=" + GameServerLogMask::FlagText(ready) + " loadedDetailCount=" + std::to_string(loaded) +
+                      " message=" + GameServerLogMask::OrEmptyMarker(message));
     if (callback) callback(success, message);
   });
 }

@@ -409,7 +409,7 @@ engine::Routine GoogleSdkBootstrapFlow::AuthenticateWithGameServer(PlatformSignI
   const bool accepted = HasConsent();
   UpdateLoading(0.46F, "loadingStatusVerifyingLogin");
   LogInfo("AuthenticateWithGameServer tokenLength=" + std::to_string(signIn.IdToken.size()) +
-          " tokenPrefix=" + (signIn.IdToken.empty() ? "<empty>" : "<redacted>") +
+          " tokenPrefix=" + GameServerLogMask::TokenMarker(signIn.IdToken) +
           " nonceLength=" + std::to_string(signIn.Nonce.size()) + " displayName=" + signIn.DisplayName +
           " acceptedTerms=" + BoolText(accepted));
   GoogleAuthRequest request;
