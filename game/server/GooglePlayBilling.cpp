@@ -1,5 +1,7 @@
 #include "game/server/GooglePlayBilling.h"
 
+#include <mutex>
+
 #include "engine/core/Log.h"
 #include "engine/json/StrictJson.h"
 #include "engine/scene/GameObject.h"
@@ -12,7 +14,7 @@ using engine::interop::Arguments;
 using engine::interop::Value;
 
 struct GooglePlayBillingBridge::State {
-  std::shared_ptr<GooglePlayBillingQueue> queue = std::make_shared<GooglePlayBillingQueue>();
+  std::shared_ptr<engine::MainThreadDispatcher> queue = std::make_shared<engine::MainThreadDispatcher>();
   mutable std::mutex mutex;  // guards the members below: answers are read on the main thread only, prices anywhere
   bool ready = false;
   std::map<std::string, std::string, std::less<>> prices;
@@ -65,7 +67,7 @@ class ListenerHandler final : public engine::interop::InvocationHandler {
     }
     if (!taken) return {};
     if (auto alive = state.lock()) {
-      alive->queue->Post([taken = std::move(taken), answer = std::move(answer)] { taken(answer); });
+      alive->queue->Enqueue([taken = std::move(taken), answer = std::move(answer)] { taken(answer); });
     }
     return {};
   }
@@ -80,13 +82,7 @@ class ListenerHandler final : public engine::interop::InvocationHandler {
 }  // namespace
 
 void GooglePlayBillingDispatcher::Update() {
-  if (!queue) return;
-  std::deque<std::function<void()>> actions;
-  {
-    std::lock_guard lock(queue->mutex);
-    actions.swap(queue->actions);
-  }
-  for (auto& action : actions) action();
+  if (queue) queue->Drain();
 }
 
 GooglePlayBillingBridge::GooglePlayBillingBridge() : state(std::make_shared<State>()) {}

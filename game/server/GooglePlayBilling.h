@@ -1,6 +1,5 @@
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -12,6 +11,7 @@
 #include "engine/json/StrictJson.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "engine/threading/MainThreadDispatcher.h"
 #include "game/server/PlatformBilling.h"
 
 namespace game {
@@ -20,21 +20,12 @@ namespace game {
 // threads. Lives on a scene object named "GooglePlayBillingDispatcher".
 class GooglePlayBillingDispatcher final : public engine::Component {
  public:
-  using Queue = std::shared_ptr<struct GooglePlayBillingQueue>;
+  using Queue = std::shared_ptr<engine::MainThreadDispatcher>;
   void SetQueue(Queue queue) { this->queue = std::move(queue); }
   void Update() override;
 
  private:
   Queue queue;
-};
-
-struct GooglePlayBillingQueue {
-  std::mutex mutex;
-  std::deque<std::function<void()>> actions;
-  void Post(std::function<void()> action) {
-    std::lock_guard lock(mutex);
-    actions.push_back(std::move(action));
-  }
 };
 
 // The store through the platform's Java billing bridge (class JavaClassName), reached by
