@@ -1,10 +1,8 @@
 #include "app/ServerChannelStart.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -15,6 +13,7 @@
 #include "engine/interop/InProcessInterop.h"
 #include "engine/storage/CredentialStore.h"
 #include "engine/storage/DataFolder.h"
+#include "engine/storage/SecretFile.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneManager.h"
@@ -76,18 +75,14 @@ bool& ScriptedSignIn() {
   return scripted;
 }
 
-// The key in the file named by `variable` (trailing line breaks ignored), or "" when the
+// The key in the file named by `variable` (trailing white space ignored), or "" when the
 // variable is not set. A named file that cannot be read is an error naming the variable.
 std::string ReadKeyFile(const char* variable, std::string_view what) {
   const char* path = std::getenv(variable);
   if (path == nullptr || *path == '\0') return "";
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw std::runtime_error("cannot read the " + std::string(what) + " file named by " + variable);
-  std::ostringstream content;
-  content << file.rdbuf();
-  std::string key = content.str();
-  while (!key.empty() && (key.back() == '\n' || key.back() == '\r')) key.pop_back();
-  return key;
+  std::optional<std::string> key = engine::ReadSecretFile(path);
+  if (!key) throw std::runtime_error("cannot read the " + std::string(what) + " file named by " + variable);
+  return *key;
 }
 
 std::string ReadIssuerKey() { return ReadKeyFile(kIssuerKeyFileVariable, "sign-in issuer key"); }

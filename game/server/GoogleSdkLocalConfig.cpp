@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
 #include "engine/json/StrictJson.h"
 #include "engine/resources/Resources.h"
+#include "engine/storage/SecretFile.h"
 #include "engine/text/AsciiText.h"
 
 namespace game {
@@ -115,13 +114,9 @@ GoogleSdkLocalConfig GoogleSdkLocalConfig::FromJsonText(std::string_view text, b
 
 std::string GoogleSdkLocalConfig::ReadDeploymentSecret() {
   if (const char* file = std::getenv(kAppSecretFileVariable); file != nullptr && *file != '\0') {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error(std::string("the signing secret file cannot be read: ") + file);
-    std::ostringstream content;
-    content << in.rdbuf();
-    std::string secret = content.str();
-    while (!secret.empty() && std::isspace(static_cast<unsigned char>(secret.back()))) secret.pop_back();
-    return secret;
+    std::optional<std::string> secret = engine::ReadSecretFile(file);
+    if (!secret) throw std::runtime_error(std::string("the signing secret file cannot be read: ") + file);
+    return *secret;
   }
   if (const char* secret = std::getenv(kAppSecretVariable); secret != nullptr) return secret;
   return "";

@@ -1,9 +1,10 @@
 #include "tools/gameserver/GameServerConfigFiles.h"
 
-#include <cctype>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "engine/storage/SecretFile.h"
 
 namespace gameserver {
 namespace {
@@ -19,8 +20,9 @@ std::string ReadFile(const std::filesystem::path& file) {
 }  // namespace
 
 std::string ReadSecretFile(const std::filesystem::path& file) {
-  std::string secret = ReadFile(file);
-  while (!secret.empty() && std::isspace(static_cast<unsigned char>(secret.back()))) secret.pop_back();
+  const std::optional<std::string> read = engine::ReadSecretFile(file);
+  if (!read) throw std::runtime_error("cannot read " + file.string());
+  const std::string& secret = *read;
   if (secret.empty()) throw std::runtime_error("the secret file " + file.string() + " is empty");
   return secret;
 }
