@@ -23,6 +23,7 @@
 #include "game/board/itemGrid.h"
 #include "game/common/Configuration.h"
 #include "game/level/HeadlessLevel.h"
+#include "tests/engine/storage/TemporaryFolder.h"
 
 namespace game {
 namespace {
@@ -98,9 +99,16 @@ std::string LevelDocument(const std::vector<std::string>& rows) {
   return document.dump(1);
 }
 
+// The level files of this process: the tests of this file run side by side in their own
+// processes and open outlines of the same names, so a shared folder would let one read a
+// file another is writing.
+const std::filesystem::path& LevelFolder() {
+  static const testing_support::TemporaryFolder folder;
+  return folder.Path();
+}
+
 std::unique_ptr<HeadlessLevel> OpenOutline(const Outline& outline, const std::vector<std::string>& rows) {
-  const std::filesystem::path file =
-      std::filesystem::path(VANTARO_BINARY_DIR) / ("outline_" + std::string(outline.name) + ".json");
+  const std::filesystem::path file = LevelFolder() / ("outline_" + std::string(outline.name) + ".json");
   std::ofstream(file) << LevelDocument(rows);
   LevelRequest request;
   request.levelFile = file;
